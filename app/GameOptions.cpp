@@ -1,0 +1,117 @@
+#include "app/GameOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/Runtime.h"
+#include "scenes/SceneCatalog.h"
+
+namespace busrun {
+
+namespace {
+
+std::optional<int> wholeNumber(const std::string& s) {
+    int v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+bool parseScreen(const std::string& s, GameOptions& o) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto w = wholeNumber(s.substr(0, x));
+    auto h = wholeNumber(s.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0) return false;
+    o.screenWidth = *w;
+    o.screenHeight = *h;
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: busrun [--headless] [--data-dir DIR] [--script FILE|-] [--now YYYY-MM-DDTHH:MM:SS]\n"
+           "              [--utc-offset +HH:MM] [--culture NAME] [--memory-mb N] [--screen WxH] [--seed N]\n"
+           "              [--log]\n"
+           "  --headless   run without a window at fixed 60 Hz frames, reading scenario commands\n"
+           "               from the script (standard input without --script)\n"
+           "  --log        echo the game's log lines to standard error\n";
+}
+
+std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], std::string& error) {
+    GameOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") { o.headless = true; continue; }
+        if (arg == "--help" || arg == "-h") { o.help = true; continue; }
+        if (arg == "--log") { o.echoLog = true; continue; }
+        auto v = value();
+        if (!v) return std::nullopt;
+        if (arg == "--data-dir") {
+            o.dataDir = *v;
+        } else if (arg == "--script") {
+            o.script = *v;
+        } else if (arg == "--now") {
+            o.now = DateTime::parseIso(*v);
+            if (!o.now) { error = "--now wants YYYY-MM-DDTHH:MM:SS, got " + *v; return std::nullopt; }
+        } else if (arg == "--utc-offset") {
+            o.utcOffsetMinutes = Clock::parseOffset(*v);
+            if (!o.utcOffsetMinutes) { error = "--utc-offset wants +HH:MM or -HH:MM, got " + *v; return std::nullopt; }
+        } else if (arg == "--culture") {
+            if (!Culture::byName(*v)) {
+                error = "unknown culture " + *v + " (known:";
+                for (auto& n : Culture::names()) error += " " + n;
+                error += ")";
+                return std::nullopt;
+            }
+            o.culture = *v;
+        } else if (arg == "--memory-mb") {
+            o.memoryMB = wholeNumber(*v);
+            if (!o.memoryMB || *o.memoryMB <= 0) { error = "--memory-mb wants a positive whole number, got " + *v; return std::nullopt; }
+        } else if (arg == "--screen") {
+            if (!parseScreen(*v, o)) { error = "--screen wants WIDTHxHEIGHT, got " + *v; return std::nullopt; }
+        } else if (arg == "--seed") {
+            auto s = wholeNumber(*v);
+            if (!s || *s < 0) { error = "--seed wants a whole number, got " + *v; return std::nullopt; }
+            o.seed = static_cast<unsigned>(*s);
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "busrun";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/busrun";
+    return std::filesystem::current_path() / "busrun-data";
+}
+
+void setUpGame(Runtime& runtime, const GameOptions& o) {
+    if (o.echoLog) runtime.log().echoTo(&std::cerr);
+    if (!o.settingsInMemory) runtime.settings().open(o.dataDir ? *o.dataDir : defaultDataDir());
+    if (o.utcOffsetMinutes) runtime.clock().setUtcOffsetMinutes(*o.utcOffsetMinutes);
+    if (o.now) runtime.clock().setLocalNow(*o.now);
+    runtime.setCulture(*Culture::byName(o.culture));
+    if (o.memoryMB) runtime.device().systemMemoryMB = *o.memoryMB;
+    if (o.screenWidth) {
+        runtime.device().screenWidth = *o.screenWidth;
+        runtime.device().screenHeight = *o.screenHeight;
+    }
+    runtime.random().seed(o.seed);
+    scenes::describeAllClasses();
+    scenes::registerAll(runtime);
+}
+
+}  // namespace busrun

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of the game and what it sets up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+
+namespace busrun {
+
+class Runtime;
+
+struct GameOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> script;  // "-" for standard input
+    std::optional<DateTime> now;        // local time
+    std::optional<int> utcOffsetMinutes;
+    std::string culture = "en-US";
+    std::optional<int> memoryMB;
+    std::optional<int> screenWidth, screenHeight;
+    unsigned seed = 1;
+    bool echoLog = false;
+    // Benchmarks and unit tests: no settings file at all.
+    bool settingsInMemory = false;
+};
+
+// nullopt with a message in error for a command line that does not parse.
+std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], std::string& error);
+std::string usage();
+
+// The player's data folder: $XDG_DATA_HOME/busrun, else ~/.local/share/busrun.
+std::filesystem::path defaultDataDir();
+
+// Opens the saved settings and applies the clock, culture, device and seed
+// options; registers the scenes.
+void setUpGame(Runtime& runtime, const GameOptions& options);
+
+}  // namespace busrun

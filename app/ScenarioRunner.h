@@ -1,0 +1,62 @@
+#pragma once
+// The headless scenario runner: plays the game at fixed 60 Hz frames from a
+// script of one command a line. The language is described in the README.
+//
+// Exit status: 0 when the script ends with every expectation met, 1 at the
+// first expectation missed, 2 at a script error (unknown command, bad path,
+// bad value).
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace busrun {
+
+class Component;
+class Object;
+class Runtime;
+
+class ScenarioRunner {
+public:
+    static constexpr int kPassed = 0;
+    static constexpr int kExpectationMissed = 1;
+    static constexpr int kScriptError = 2;
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err);
+
+    int run(std::istream& script);
+    // One command; throws ScriptError or ExpectationMissed.
+    void execute(const std::string& line);
+
+    // What an expression stands for now.
+    nlohmann::json evaluate(const std::vector<std::string>& words, std::size_t& used);
+    // The object a path names; throws ScriptError when it names none.
+    Object& resolve(const std::string& path);
+
+    void frames(long long count);
+
+private:
+    void prefs(const std::vector<std::string>& w, const std::string& line);
+    void play(const std::vector<std::string>& w);
+    void load(const std::vector<std::string>& w);
+    void click(const std::vector<std::string>& w);
+    void call(const std::vector<std::string>& w);
+    void set(const std::vector<std::string>& w, const std::string& line);
+    void fill(const std::vector<std::string>& w);
+    void key(const std::vector<std::string>& w);
+    void print(const std::vector<std::string>& w);
+    void expect(const std::vector<std::string>& w, const std::string& line);
+    void dump();
+
+    Component& liveComponent(const std::string& className);
+    nlohmann::json classMember(const std::string& expr);
+
+    Runtime& runtime_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace busrun

@@ -1,0 +1,399 @@
+#include "level/GameManagerU.h"
+
+#include <array>
+
+#include "level/LevelSeams.h"
+#include "menu/LevelSelectionDemo.h"
+#include "modes/GameModeManager.h"
+#include "platform/Runtime.h"
+#include "state/SavedKeys.h"
+#include "state/SavedState.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr int kKeep = -1;  // the bus keeps its placement in the scene
+constexpr float kPausedTimeScale = 0.0001f;
+constexpr float kAltPausedTimeScale = 0.001f;
+constexpr double kExtraCubeDelay = 2;
+constexpr double kLeaveDelay = 4;
+constexpr const char* kMenuScene = "Menu";
+constexpr const char* kMusicObject = "Music";
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kCameraBus = "BUS";
+constexpr const char* kStartInterstitial = "INT_Start";
+
+// One row per level 1 to 30: mission text, layout child of levelsdata, and
+// the start markers the bus takes its position and rotation from.
+struct LevelRow {
+    int missionText;
+    int layout;
+    int position;
+    int rotation;
+};
+
+constexpr std::array<LevelRow, 30> kLevels{{
+    {kKeep, 0, kKeep, kKeep},  // 1: the scene's own layout and placement
+    {0, 1, 1, 1},   {0, 2, 1, 1},   {1, 3, 2, 2},   {1, 4, 2, 2},     {1, 5, 4, 4},
+    {2, 6, 5, 5},   {2, 7, 6, 6},   {3, 8, 7, kKeep}, {3, 9, 5, kKeep}, {4, 10, 6, kKeep},
+    {4, 11, 5, 5},  {4, 12, 10, 10}, {4, 13, kKeep, kKeep}, {5, 14, kKeep, kKeep}, {5, 15, kKeep, kKeep},
+    {5, 16, 12, 12}, {5, 17, 13, kKeep}, {6, 18, 14, 14}, {6, 19, 14, 14}, {3, 20, 15, 15},
+    {3, 21, 16, 16}, {3, 22, 17, 17}, {5, 23, 18, 18}, {5, 24, 19, 19}, {5, 25, 20, 20},
+    {6, 26, 21, 21}, {6, 27, 22, 22}, {1, 28, 23, 23}, {1, 29, 24, 24},
+}};
+
+bool inLevelRange(int level) { return level >= 1 && level <= static_cast<int>(kLevels.size()); }
+
+void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
+
+Object* at(const std::vector<Ref<Object>>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(index)].get();
+}
+
+Object* childAt(const Ref<Object>& parent, int index) {
+    return parent && index >= 0 ? parent->child(static_cast<std::size_t>(index)) : nullptr;
+}
+
+GameMode currentMode() {
+    const GameModeManager* m = GameModeManager::Instance.get();
+    return m ? m->m_gameMode : GameMode::STORY_MODE;
+}
+
+bool playsLevelLayout(GameMode mode) { return mode == GameMode::STORY_MODE || mode == GameMode::EVENT_MODE; }
+
+}  // namespace
+
+// ---- life cycle ---------------------------------------------------------------
+
+void GameManagerU::awake() {
+    // Every level starts in the buttons mode, whatever was chosen before.
+    useButtonsMode();
+    femaleTalkingBool = false;
+    instance = Ref<GameManagerU>(this);
+    if (currentMode() == GameMode::STORY_MODE) showLevelOneObjects();
+}
+
+void GameManagerU::start() {
+    levelSuccess = false;
+    const GameMode mode = currentMode();
+    if (mode == GameMode::BET_MODE) isGamePlay = true;
+
+    auto& settings = runtime().settings();
+    if (!settings.hasKey(keys::Music)) settings.setInt(keys::Music, 0);
+    if (Object* music = runtime().find(kMusicObject)) {
+        if (auto* player = music->get<AudioSource>()) {
+            const int value = settings.getInt(keys::Music);
+            if (value == 0) player->setEnabled(true);
+            if (value == 1) player->setEnabled(false);
+        }
+    }
+
+    useButtonsMode();
+    LevelSeams::call(LevelSeams::get().useButtonSteering);
+
+    if (playsLevelLayout(mode)) showMissionText();
+    enableSelectedBus();
+
+    Object* player = runtime().findWithTag(kPlayerTag);
+    playerNew = Ref<Object>(player);
+    setActive(InteriorImage, false);
+    invoke("ExtraCube", kExtraCubeDelay);
+
+    if (playsLevelLayout(mode)) {
+        if (levelDescriptionPanel) ShowLevelDescription();
+        else showGameplay();
+        applyLevelLayout();
+    }
+    showCameraButtons();
+    LevelSeams::call(LevelSeams::get().hideBanner);
+}
+
+void GameManagerU::update() {
+    if (!runtime().input().backKeyDown()) return;
+    if (isGamePlay) {
+        showPause();
+    } else if (isPause || isLevelDescription) {
+        showGameplay();
+    }
+}
+
+void GameManagerU::onDestroy() {
+    if (instance.is(this)) instance.reset();
+}
+
+// ---- set-up steps -----------------------------------------------------------------
+
+void GameManagerU::useButtonsMode() {
+    auto& settings = runtime().settings();
+    settings.setInt(keys::TiltMode, 0);
+    settings.setInt(keys::SteerMode, 0);
+    settings.setInt(keys::ButtonMode, 1);
+    // Horn of the steering-wheel mode, the buttons mode and the tilt mode.
+    if (Object* h = at(HornButtons, 0)) h->setActive(false);
+    if (Object* h = at(HornButtons, 1)) h->setActive(true);
+    if (Object* h = at(HornButtons, 2)) h->setActive(false);
+}
+
+void GameManagerU::showLevelOneObjects() {
+    const bool levelOne = LevelSelectionDemo::currentLevel == 1;
+    for (int i = 0; i < 3; ++i)
+        if (Object* d = at(Des, i)) d->setActive(levelOne);
+    if (levelOne)
+        if (Object* d = at(Des, 3)) d->setActive(false);
+}
+
+void GameManagerU::showMissionText() {
+    const int level = LevelSelectionDemo::currentLevel;
+    if (level >= 2 && inLevelRange(level)) {
+        const int shown = kLevels[static_cast<std::size_t>(level - 1)].missionText;
+        for (int i = 0; i < static_cast<int>(MissionTexts.size()); ++i)
+            if (Object* t = at(MissionTexts, i)) t->setActive(i == shown);
+    }
+    if (Text* label = LevelNmbr.get()) label->text = std::to_string(level);
+}
+
+void GameManagerU::enableSelectedBus() {
+    selectedBusIndex_ = saved::selectedBus(runtime().settings(), static_cast<int>(BusesToEnable.size()), runtime().log());
+    if (Object* bus = selectedBus()) bus->setActive(true);
+    runtime().log().line("Bus Selected " + std::to_string(selectedBusIndex_));
+}
+
+Object* GameManagerU::selectedBus() const { return at(BusesToEnable, selectedBusIndex_); }
+
+void GameManagerU::applyLevelLayout() {
+    const int level = LevelSelectionDemo::currentLevel;
+    if (!inLevelRange(level)) return;
+    const LevelRow& row = kLevels[static_cast<std::size_t>(level - 1)];
+    if (level == 1) {
+        if (Object* layout = childAt(levelsdata, 0)) layout->setActive(true);
+        return;
+    }
+    if (Object* first = childAt(levelsdata, 0)) first->setActive(false);
+    if (Object* layout = childAt(levelsdata, row.layout)) layout->setActive(true);
+    Object* bus = playerNew.get();
+    if (!bus) return;
+    if (Object* marker = childAt(playerPositions, row.position)) bus->transform().setPosition(marker->transform().position());
+    if (Object* marker = childAt(playerPositions, row.rotation)) bus->transform().setRotation(marker->transform().rotation());
+}
+
+void GameManagerU::showCameraButtons() {
+    const Object* bus = selectedBus();
+    const bool cameraBus = bus && bus->name() == kCameraBus;
+    if (Object* b = at(CameraButtons, 0)) b->setActive(!cameraBus);
+    if (Object* b = at(CameraButtons, 1)) b->setActive(cameraBus);
+}
+
+// ---- screens ------------------------------------------------------------------------
+
+void GameManagerU::SetActivePanel(bool isgamply, bool ispause, bool islevelDescription, bool islevelcomplete,
+                                  bool islevelfailed, bool isloading, bool iswatchvideo) {
+    setActive(GamePlayPanel, isgamply);
+    isGamePlay = isgamply;
+    setActive(PausePanel, ispause);
+    setActive(PausePanelBet, ispause);
+    isPause = ispause;
+    setActive(levelDescriptionPanel, islevelDescription);
+    isLevelDescription = islevelDescription;
+    setActive(levelCompletePanel, islevelcomplete);
+    setActive(levelFailedPanel, islevelfailed);
+    setActive(loadingPanel, isloading);
+    setActive(WatchVideoPanel, iswatchvideo);
+}
+
+void GameManagerU::showGameplay() {
+    SetActivePanel(true, false, false, false, false, false, false);
+    runtime().time().timeScale = 1;
+}
+
+void GameManagerU::ShowLevelDescription() {
+    SetActivePanel(false, false, true, false, false, false, false);
+    runtime().time().timeScale = 1;
+}
+
+void GameManagerU::showLoading() { SetActivePanel(false, false, false, false, false, true, false); }
+
+void GameManagerU::watchVideo() {
+    SetActivePanel(false, false, false, false, false, false, true);
+    runtime().time().timeScale = ZeroTime;
+}
+
+void GameManagerU::OnClickOK() {
+    setActive(enginePanel, true);
+    const auto& seams = LevelSeams::get();
+    if (seams.interstitialInDriveActive && seams.interstitialInDriveActive())
+        LevelSeams::call(seams.showInterstitial, kStartInterstitial);
+    showGameplay();
+}
+
+void GameManagerU::OnClickOKk() {
+    showGameplay();
+    LevelSeams::call(LevelSeams::get().hideRoadEventWarning);
+    setActive(enginePanel, false);
+}
+
+void GameManagerU::OnClickPause() { showPause(); }
+
+void GameManagerU::showPause() {
+    LevelSeams::call(LevelSeams::get().silenceEngine);
+    LevelSeams::call(LevelSeams::get().showGamePlayInterstitial);
+    // No pause while the engine hint is up.
+    if (enginePanel && enginePanel->activeInHierarchy()) return;
+    runtime().time().timeScale = kPausedTimeScale;
+    if (currentMode() == GameMode::BET_MODE) setActive(PausePanelBet, true);
+    else setActive(PausePanel, true);
+}
+
+void GameManagerU::pausee() {
+    showPause();
+    setActive(GamePlayPanel, false);
+    runtime().time().timeScale = kAltPausedTimeScale;
+}
+
+void GameManagerU::OnClickResume() {
+    runtime().time().timeScale = 1;
+    setActive(PausePanel, false);
+    setActive(PausePanelBet, false);
+    LevelSeams::call(LevelSeams::get().hideBanner);
+}
+
+void GameManagerU::TimeScale(float value) { runtime().time().timeScale = value; }
+
+void GameManagerU::ExtraCube() { setActive(triggercube, true); }
+
+// ---- leaving the level -----------------------------------------------------------
+
+void GameManagerU::OnClickHome() {
+    if (loadMenu) return;
+    loadMenu = true;
+    auto& settings = runtime().settings();
+    if (settings.getInt(keys::Sound) == 0) runtime().audio().paused = false;
+    settings.save();
+    runtime().time().timeScale = 1;
+    if (levelSuccess) {
+        MenuButton = true;
+        LevelSeams::call(LevelSeams::get().showCrossPromotion);
+        levelSuccess = false;
+        return;
+    }
+    invoke("menu", kLeaveDelay);
+}
+
+void GameManagerU::OnClickRestart() {
+    runtime().time().timeScale = 1;
+    invoke("restartss", kLeaveDelay);
+}
+
+void GameManagerU::restartss() { runtime().reloadScene(); }
+
+void GameManagerU::menu() { ALLOperation = runtime().loadSceneAsync(kMenuScene); }
+
+void GameManagerU::LoadMenuLevel() { menu(); }
+
+void GameManagerU::LoadLevelAsync(std::string LevelName) { ALLOperation = runtime().loadSceneAsync(LevelName); }
+
+// ---- the video-loading text ---------------------------------------------------------
+
+void GameManagerU::WatchVideo1() { startRoutine(videoLoadingText()); }
+
+Routine GameManagerU::videoLoadingText() {
+    constexpr int kNotFoundStep = 37;
+    constexpr int kClearStep = 50;
+    constexpr int kLastStep = 51;
+    auto write = [this](const char* text) {
+        Text* label = loading_text.get();
+        if (label && label->object().activeInHierarchy()) label->text = text;
+    };
+    for (int step = 1; step <= kLastStep; ++step) {
+        auto& settings = runtime().settings();
+        if (settings.getInt(keys::SetText) == 1) {
+            settings.setInt(keys::SetText, 0);
+            write("");
+            co_return;
+        }
+        // "Loading", then one more dot every three steps, over again.
+        if (step < kNotFoundStep && (step - 1) % 3 == 0) {
+            static constexpr const char* kDots[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+            write(kDots[((step - 1) / 3) % 4]);
+        } else if (step == kNotFoundStep) {
+            write("Video Not Found!");
+        } else if (step == kClearStep) {
+            write("");
+        }
+        co_await NextFrame{};
+    }
+    // The animation ends every timed sequence of the controller, its own too.
+    stopAllRoutines();
+}
+
+// ---- what tools can reach -------------------------------------------------------------
+
+namespace {
+Json describeLoad(const std::shared_ptr<AsyncSceneLoad>& load) {
+    if (!load) return Json();
+    return Json{{"scene", load->sceneName()}, {"progress", load->progress()}, {"isDone", load->isDone()}};
+}
+}  // namespace
+
+void GameManagerU::describe(Describe<GameManagerU>& d) {
+    d.field("instance", &instance)
+     .field("levelsdata", &GameManagerU::levelsdata)
+     .field("playerPositions", &GameManagerU::playerPositions)
+     .field("playerNew", &GameManagerU::playerNew)
+     .field("GamePlayPanel", &GameManagerU::GamePlayPanel)
+     .field("PausePanel", &GameManagerU::PausePanel)
+     .field("PausePanelBet", &GameManagerU::PausePanelBet)
+     .field("WatchVideoPanel", &GameManagerU::WatchVideoPanel)
+     .field("levelDescriptionPanel", &GameManagerU::levelDescriptionPanel)
+     .field("levelCompletePanel", &GameManagerU::levelCompletePanel)
+     .field("levelFailedPanel", &GameManagerU::levelFailedPanel)
+     .field("loadingPanel", &GameManagerU::loadingPanel)
+     .field("InteriorImage", &GameManagerU::InteriorImage)
+     .field("triggercube", &GameManagerU::triggercube)
+     .field("enginePanel", &GameManagerU::enginePanel)
+     .field("Des", &GameManagerU::Des)
+     .field("BusesToEnable", &GameManagerU::BusesToEnable)
+     .field("HornButtons", &GameManagerU::HornButtons)
+     .field("ClickNextBool", &GameManagerU::ClickNextBool)
+     .field("isGamePlay", &GameManagerU::isGamePlay)
+     .field("isPause", &GameManagerU::isPause)
+     .field("isLevelDescription", &GameManagerU::isLevelDescription)
+     .field("levelSuccess", &GameManagerU::levelSuccess)
+     .field("ZeroTime", &GameManagerU::ZeroTime)
+     .field("femaleTalkingBool", &femaleTalkingBool)
+     .field("loading_text", &GameManagerU::loading_text)
+     .field("CameraButtons", &GameManagerU::CameraButtons)
+     .field("LevelFailBool", &GameManagerU::LevelFailBool)
+     .field("LevelNmbr", &GameManagerU::LevelNmbr)
+     .field("MissionTexts", &GameManagerU::MissionTexts)
+     .field("loadMenu", &GameManagerU::loadMenu)
+     .field("MenuButton", &GameManagerU::MenuButton)
+     .property("ALLOperation", &GameManagerU::allOperationState)
+     .operation("SetActivePanel", &GameManagerU::SetActivePanel)
+     .operation("showGameplay", &GameManagerU::showGameplay)
+     .operation("ShowLevelDescription", &GameManagerU::ShowLevelDescription)
+     .operation("showLoading", &GameManagerU::showLoading)
+     .operation("watchVideo", &GameManagerU::watchVideo)
+     .operation("OnClickOK", &GameManagerU::OnClickOK)
+     .operation("OnClickOKk", &GameManagerU::OnClickOKk)
+     .operation("OnClickPause", &GameManagerU::OnClickPause)
+     .operation("showPause", &GameManagerU::showPause)
+     .operation("pausee", &GameManagerU::pausee)
+     .operation("OnClickResume", &GameManagerU::OnClickResume)
+     .operation("TimeScale", &GameManagerU::TimeScale)
+     .operation("ExtraCube", &GameManagerU::ExtraCube)
+     .operation("OnClickHome", &GameManagerU::OnClickHome)
+     .operation("OnClickRestart", &GameManagerU::OnClickRestart)
+     .operation("restartss", &GameManagerU::restartss)
+     .operation("menu", &GameManagerU::menu)
+     .operation("LoadMenuLevel", &GameManagerU::LoadMenuLevel)
+     .operation("LoadLevelAsync", &GameManagerU::LoadLevelAsync)
+     .operation("WatchVideo1", &GameManagerU::WatchVideo1);
+}
+
+Json GameManagerU::allOperationState() const { return describeLoad(ALLOperation); }
+
+}  // namespace busrun

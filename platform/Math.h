@@ -1,0 +1,48 @@
+#pragma once
+// Small vector and rotation maths for transforms. Rotations follow the
+// convention the scene data is written in: Euler angles in degrees, applied
+// about Z, then X, then Y.
+
+#include <cmath>
+
+namespace busrun {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend bool operator==(Vec3 a, Vec3 b) = default;
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static Quat axisAngle(Vec3 axis, float degrees);
+    static Quat euler(Vec3 degrees);
+    Vec3 toEuler() const;   // degrees, each in [0, 360)
+    Quat normalized() const;
+    Quat inverse() const { return {-x, -y, -z, w}; }
+
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    friend Vec3 operator*(Quat q, Vec3 v) {
+        const Vec3 u{q.x, q.y, q.z};
+        const Vec3 t = cross(u, v) * 2.0f;
+        return v + t * q.w + cross(u, t);
+    }
+};
+
+}  // namespace busrun

@@ -1,0 +1,166 @@
+#include "platform/Object.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+
+namespace busrun {
+
+// ---- Transform --------------------------------------------------------------
+
+Vec3 Transform::position() const {
+    const Object* parent = owner_.parent();
+    if (!parent) return localPosition_;
+    return parent->transform().transformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+    const Object* parent = owner_.parent();
+    if (!parent) return localRotation_;
+    return (parent->transform().rotation() * localRotation_).normalized();
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    const Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    const Vec3 inParent = localPosition_ + localRotation_ * scaled;
+    const Object* parent = owner_.parent();
+    return parent ? parent->transform().transformPoint(inParent) : inParent;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const Object* parent = owner_.parent();
+    if (!parent) {
+        localPosition_ = world;
+        return;
+    }
+    const Transform& pt = parent->transform();
+    const Vec3 rel = pt.rotation().inverse() * (world - pt.position());
+    // Undo the parent's scale along its own axes.
+    const Vec3 s = pt.lossyScale();
+    localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+void Transform::setRotation(Quat world) {
+    const Object* parent = owner_.parent();
+    localRotation_ = parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+    const Object* parent = owner_.parent();
+    if (!parent) return localScale_;
+    const Vec3 p = parent->transform().lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+void Transform::lookAt(Vec3 target) {
+    const Vec3 d = target - position();
+    if (d.length() == 0) return;
+    const float kRadToDeg = 180.0f / 3.14159265358979323846f;
+    const float yaw = std::atan2(d.x, d.z) * kRadToDeg;
+    const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRadToDeg;
+    setRotation(Quat::euler({pitch, yaw, 0}));
+}
+
+Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep) {
+    const Vec3 d = target - current;
+    const float len = d.length();
+    if (len <= maxStep || len == 0) return target;
+    return current + d * (maxStep / len);
+}
+
+// ---- Object -----------------------------------------------------------------
+
+Object::Object(Scene& scene, std::string name, Object* parent)
+    : scene_(&scene), name_(std::move(name)), parent_(parent) {}
+
+Object::~Object() = default;
+
+Runtime& Object::runtime() const { return scene_->runtime(); }
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (active == activeSelf_) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    const bool now = activeInHierarchy();
+    if (was != now && scene_->live()) hierarchyActivationChanged(now);
+}
+
+void Object::hierarchyActivationChanged(bool nowActive) {
+    // Indexes, not iterators: a call below may add components or children.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (nowActive) {
+            c.runAwake();
+            if (c.enabled() && activeInHierarchy()) c.runEnable();
+        } else {
+            c.runDisable();
+            // Routines stop with their object; delayed calls do not.
+            runtime().stopRoutines(c, {});
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Object& child = *children_[i];
+        if (child.activeSelf_ && child.activeInHierarchy() == nowActive) child.hierarchyActivationChanged(nowActive);
+    }
+}
+
+Object* Object::findChild(const std::string& name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+std::string Object::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+Object& Object::createChild(std::string name) {
+    children_.push_back(std::make_unique<Object>(*scene_, std::move(name), this));
+    Object& child = *children_.back();
+    if (scene_->live() && child.activeInHierarchy()) child.hierarchyActivationChanged(true);
+    return child;
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    components_.push_back(std::move(c));
+    Component& added = *components_.back();
+    if (!scene_->live() || !activeInHierarchy()) return;
+    added.runAwake();
+    if (added.enabled() && activeInHierarchy()) added.runEnable();
+}
+
+void Object::moveToScene(Scene& target) {
+    scene_ = &target;
+    for (auto& c : children_) c->moveToScene(target);
+}
+
+std::unique_ptr<Object> Object::releaseChild(Object& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == &child; });
+    if (it == children_.end()) return nullptr;
+    auto owned = std::move(*it);
+    children_.erase(it);
+    return owned;
+}
+
+void Object::tearDown() {
+    for (auto& c : components_) c->runDisable();
+    for (auto& c : components_)
+        if (c->awoken_) c->onDestroy();
+    for (auto& child : children_) child->tearDown();
+    for (auto& c : components_) {
+        runtime().stopRoutines(*c, {});
+        c->expire();
+    }
+    expire();
+}
+
+}  // namespace busrun

@@ -1,0 +1,130 @@
+#pragma once
+// A scene object: a named, tagged node of a scene's tree with an active
+// flag, a transform and the components that give it behaviour. The scene
+// owns its root objects, every object owns its children and components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace busrun {
+
+class Component;
+class Runtime;
+class Scene;
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalEuler(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return rotation().toEuler(); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    // Turns the object so its forward axis points at target (up stays up).
+    void lookAt(Vec3 target);
+    Vec3 transformPoint(Vec3 local) const;
+
+    Object& object() const { return owner_; }
+
+private:
+    Object& owner_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+};
+
+// Moves current towards target by at most maxStep without overshooting.
+Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep);
+
+class Object : public Tracked {
+public:
+    Object(Scene& scene, std::string name, Object* parent);
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(const std::string& t) const { return tag_ == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Runs the enable or disable calls of every component whose state in the
+    // hierarchy changes, and wakes components that become active for the
+    // first time.
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    Object* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    Object* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    Object* findChild(const std::string& name) const;
+    // The names from the scene root down to this object, joined by '/'.
+    std::string path() const;
+
+    Scene& scene() const { return *scene_; }
+    Runtime& runtime() const;
+
+    // Creates a child object (active, at the parent's origin).
+    Object& createChild(std::string name);
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class Runtime;
+    friend class Scene;
+
+    void attach(std::unique_ptr<Component> c);
+    void hierarchyActivationChanged(bool nowActive);
+    void moveToScene(Scene& target);
+    std::unique_ptr<Object> releaseChild(Object& child);
+    void tearDown();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    Object* parent_;
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace busrun

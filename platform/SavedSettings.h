@@ -1,0 +1,87 @@
+#pragma once
+// The saved settings: one flat store of 32-bit integers and texts by key,
+// kept between runs in an SQLite file in the player's data folder.
+//
+// Reads come from memory. Writes are visible at once and reach the disk in
+// one transaction at each save() and at each endFrame() after a frame that
+// wrote something, so a crash loses at most one frame and never leaves a
+// half-written value behind.
+//
+// The store never fails from the game's side: a file that is not a database
+// or is damaged is moved aside (kept, never deleted) and the game starts
+// fresh; a data folder that cannot be written leaves the game running from
+// memory. Both are logged with a clear message.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace busrun {
+
+class Log;
+
+class SavedSettings {
+public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    explicit SavedSettings(Log& log);
+    ~SavedSettings();
+    SavedSettings(const SavedSettings&) = delete;
+    SavedSettings& operator=(const SavedSettings&) = delete;
+
+    static constexpr const char* kFileName = "settings.db";
+
+    // Opens (or creates) kFileName in dataDir and loads every key. Returns
+    // false when the store runs from memory only (the reason is logged).
+    bool open(const std::filesystem::path& dataDir);
+    bool persistent() const { return db_ != nullptr; }
+
+    // A key holding the other type reads as missing for this type.
+    std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    void setInt(const std::string& key, std::int32_t value);
+    void setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    // For tools and test set-ups: the game itself never deletes a key.
+    void deleteKey(const std::string& key);
+
+    const std::map<std::string, Value>& values() const { return values_; }
+
+    // Writes every change since the last commit in one transaction.
+    void save();
+    // Called by the main loop at the end of every frame.
+    void endFrame() { if (!pending_.empty()) save(); }
+    bool hasUnsavedChanges() const { return !pending_.empty(); }
+
+private:
+    // Each returns an SQLite result code and, on failure, the reason for the log.
+    int openFile(const std::filesystem::path& file, std::string& reason);
+    int loadAll(std::string& reason);
+    int prepareStatements(std::string& reason);
+    int writePending(std::string& reason);
+    bool moveAside(const std::filesystem::path& file, const std::string& why);
+    void closeDb();
+
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    // Prepared once per connection: a save runs every frame that wrote.
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    std::filesystem::path file_;
+    std::map<std::string, Value> values_;
+    // Keys changed since the last commit; nullopt marks a deletion.
+    std::map<std::string, std::optional<Value>> pending_;
+    bool reportedWriteFailure_ = false;
+};
+
+}  // namespace busrun

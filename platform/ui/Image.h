@@ -1,0 +1,33 @@
+#pragma once
+// A picture on screen: a named sprite tinted by a colour, drawn up to its
+// fill amount (gauges and rings fill from 0 to 1).
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Reflect.h"
+
+namespace busrun {
+
+class Image : public Behaviour<Image> {
+public:
+    static constexpr const char* kClassName = "Image";
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial = 2 };
+
+    std::string sprite;
+    Color color = Color::white();
+    FillMethod fillMethod = FillMethod::Horizontal;
+
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+
+    static void describe(Describe<Image>& d) {
+        d.field("sprite", &Image::sprite).field("color", &Image::color).field("fillMethod", &Image::fillMethod)
+         .property("fillAmount", &Image::fillAmount).operation("setFillAmount", &Image::setFillAmount);
+    }
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace busrun

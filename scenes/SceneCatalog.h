@@ -1,0 +1,34 @@
+#pragma once
+// The game's scenes, by name and build index, and the classes that tools
+// can reach by name.
+
+namespace busrun {
+
+class Runtime;
+class Scene;
+
+namespace scenes {
+
+inline constexpr const char* kStartup = "Startup";
+inline constexpr const char* kMenu = "Menu";
+inline constexpr const char* kGamePlay = "GamePlay";
+inline constexpr int kStartupIndex = 0;
+inline constexpr int kMenuIndex = 1;
+inline constexpr int kGamePlayIndex = 2;
+
+// Registers the three scenes with the runtime.
+void registerAll(Runtime& runtime);
+
+// Makes every game class known by name, whether or not a scene holds one.
+void describeAllClasses();
+
+void buildStartup(Scene& scene);
+void buildMenu(Scene& scene);
+void buildGamePlay(Scene& scene);
+
+// The long-lived services a start from the start-up scene leaves running,
+// for runs that go straight to a level.
+void createLongLivedServices(Runtime& runtime);
+
+}  // namespace scenes
+}  // namespace busrun
