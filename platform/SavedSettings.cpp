@@ -264,7 +264,7 @@ int SavedSettings::loadAll(std::string& reason) {
             values_[std::move(key)] = static_cast<std::int32_t>(number);
             continue;
         }
-        const std::string what = type == SQLITE_INTEGER ? "the number " + std::to_string(number) + " is too large"
+        const std::string what = type == SQLITE_INTEGER ? "the number " + std::to_string(number) + " is out of range"
                                  : type == SQLITE_FLOAT ? "it holds a fraction"
                                                         : "it holds raw bytes";
         log_.line("Saved settings: the stored value of \"" + key +

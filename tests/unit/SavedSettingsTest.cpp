@@ -97,7 +97,10 @@ public:
         sqlite3_stmt* stmt = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
         std::string result = "<none>";
-        if (sqlite3_step(stmt) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            result = text ? text : "<null>";
+        }
         sqlite3_finalize(stmt);
         return result;
     }
@@ -484,6 +487,30 @@ TEST_F(SavedSettingsTest, AFailedSaveIsLoggedOnceKeepsTheChangesAndIsRetried) {
     EXPECT_EQ(countLines(log_, kSaveFailed), 1);
     EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'volume'"), "80");
     EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'driver'"), "Ada");
+}
+
+// A trigger refusing one key stands in for a disk that fills up halfway
+// through a save.
+TEST_F(SavedSettingsTest, ASaveFailingHalfwayWritesNothingAndLeavesTheFileFree) {
+    SavedSettings store(log_);
+    ASSERT_TRUE(store.open(dir()));
+    RawDb otherCopy(file());
+    otherCopy.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+
+    store.setInt("accepted", 1);
+    store.setInt("refused", 2);
+    store.save();
+    EXPECT_EQ(countLines(log_, kSaveFailed), 1);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(otherCopy.query("SELECT count(*) FROM settings"), "0");
+
+    otherCopy.exec("DROP TRIGGER refuse");
+    store.save();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(otherCopy.query("SELECT group_concat(key || '=' || value) FROM settings ORDER BY key"),
+              "accepted=1,refused=2");
 }
 
 TEST_F(SavedSettingsTest, ADeletedDataFolderIsReportedInsteadOfSavingIntoNowhere) {

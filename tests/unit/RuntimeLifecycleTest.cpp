@@ -1,0 +1,181 @@
+// The order of life-cycle calls, activation, destruction and references.
+
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+
+namespace busrun::testing {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RuntimeLifecycle : public ::testing::Test {
+protected:
+    Journal journal;  // outlives the runtime, which writes to it while closing
+    Runtime runtime;
+
+    // Registers a scene built by build() and loads it now.
+    void loadScene(std::function<void(Scene&)> build, const std::string& name = "Test", int index = 0) {
+        if (!runtime.sceneInfo(name)) runtime.registerScene({name, index, {}, std::move(build)});
+        runtime.loadSceneNow(*runtime.sceneInfo(name));
+    }
+    Recorder& recorder(Object& o, const std::string& id) {
+        auto& r = o.add<Recorder>();
+        r.journal = &journal;
+        r.id = id;
+        return r;
+    }
+};
+
+TEST_F(RuntimeLifecycle, SceneWakesInTreeOrderThenStartsBeforeTheFirstFrame) {
+    loadScene([&](Scene& s) {
+        Object& a = s.create("A");
+        recorder(a, "a");
+        recorder(a.createChild("B"), "b");
+        Object& hidden = s.create("Hidden");
+        recorder(hidden, "h");
+        hidden.setActive(false);
+    });
+    EXPECT_EQ(journal, (Journal{"a:awake", "a:enable", "b:awake", "b:enable"}));
+    journal.clear();
+    runtime.time().fixedDeltaTime = kFrame;  // one physics step a frame
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"a:start", "b:start", "a:fixed", "b:fixed", "a:update", "b:update", "a:late", "b:late"}));
+    journal.clear();
+    runtime.frame(kFrame);
+    EXPECT_EQ(count(journal, "a:start"), 0);
+    EXPECT_EQ(count(journal, "h:awake"), 0) << "an inactive object is not woken";
+}
+
+TEST_F(RuntimeLifecycle, ActivationRunsEnableAndDisableDownTheTree) {
+    Object* parent = nullptr;
+    Recorder* child = nullptr;
+    loadScene([&](Scene& s) {
+        parent = &s.create("P");
+        parent->setActive(false);
+        child = &recorder(parent->createChild("C"), "c");
+    });
+    EXPECT_TRUE(journal.empty());
+    runtime.time().fixedDeltaTime = 1000;  // no physics steps in this test
+    parent->setActive(true);
+    EXPECT_EQ(journal, (Journal{"c:awake", "c:enable"}));
+    journal.clear();
+    parent->setActive(false);
+    parent->setActive(true);
+    EXPECT_EQ(journal, (Journal{"c:disable", "c:enable"})) << "awake runs once";
+    journal.clear();
+
+    // A disabled component stays silent however its object changes.
+    child->setEnabled(false);
+    parent->setActive(false);
+    parent->setActive(true);
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"c:disable"}));
+    journal.clear();
+
+    // Start waits for the first frame in which the component is enabled.
+    child->setEnabled(true);
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"c:enable", "c:start", "c:update", "c:late"}));
+}
+
+TEST_F(RuntimeLifecycle, ComponentAddedToALiveObjectWakesAtOnce) {
+    Object* o = nullptr;
+    loadScene([&](Scene& s) { o = &s.create("O"); });
+    o->add<Recorder>(&journal, "late");
+    EXPECT_EQ(journal, (Journal{"late:awake", "late:enable"}));
+}
+
+TEST_F(RuntimeLifecycle, DestroyWaitsForTheEndOfTheFrameThenReferencesAreMissing) {
+    Object* victim = nullptr;
+    loadScene([&](Scene& s) {
+        victim = &s.create("Victim");
+        recorder(*victim, "v");
+        recorder(victim->createChild("Kid"), "k");
+    });
+    Ref<Object> ref(victim);
+    Ref<Recorder> compRef(victim->get<Recorder>());
+    Ref<Object> kidRef(victim->child(0));
+    runtime.frame(kFrame);
+    journal.clear();
+
+    runtime.destroy(*victim);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    EXPECT_EQ(runtime.find("Victim"), nullptr) << "but no longer found";
+    runtime.frame(kFrame);
+    EXPECT_EQ(count(journal, "v:update"), 0) << "no frame calls once destroyed";
+    EXPECT_EQ(count(journal, "v:destroy"), 1);
+    EXPECT_EQ(count(journal, "k:destroy"), 1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_FALSE(kidRef);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(compRef.operator->(), nullptr);
+}
+
+TEST_F(RuntimeLifecycle, ReferencesOutliveTheirSceneSafely) {
+    loadScene([&](Scene& s) { recorder(s.create("Old"), "old"); }, "One", 0);
+    Ref<Object> old(runtime.find("Old"));
+    Ref<Recorder> oldComp(old->get<Recorder>());
+    ASSERT_TRUE(old);
+    loadScene([](Scene& s) { s.create("New"); }, "Two", 1);
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(oldComp);
+    EXPECT_EQ(count(journal, "old:disable"), 1);
+    EXPECT_EQ(count(journal, "old:destroy"), 1);
+    EXPECT_NE(runtime.find("New"), nullptr);
+}
+
+TEST_F(RuntimeLifecycle, FindSeesActiveObjectsOfEveryLoadedSceneAndTagsInTreeOrder) {
+    loadScene([](Scene& s) {
+        Object& a = s.create("Bus");
+        a.setTag("Player");
+        Object& hidden = s.create("HiddenBus");
+        hidden.setTag("Player");
+        hidden.setActive(false);
+        Object& b = s.create("Group").createChild("Bus2");
+        b.setTag("Player");
+    });
+    Object& keeper = runtime.persistentScene().create("Keeper");
+    EXPECT_EQ(runtime.find("Keeper"), &keeper);
+    EXPECT_EQ(runtime.find("HiddenBus"), nullptr);
+    auto players = runtime.findAllWithTag("Player");
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0]->name(), "Bus");
+    EXPECT_EQ(players[1]->path(), "Group/Bus2");
+    EXPECT_EQ(runtime.findWithTag("Nobody"), nullptr);
+}
+
+TEST_F(RuntimeLifecycle, LongLivedObjectsSurviveSceneChanges) {
+    loadScene([&](Scene& s) { recorder(s.create("Service"), "svc"); }, "One", 0);
+    runtime.dontDestroyOnLoad(*runtime.find("Service"));
+    loadScene([](Scene& s) { s.create("Level"); }, "Two", 1);
+    EXPECT_NE(runtime.find("Service"), nullptr);
+    EXPECT_EQ(count(journal, "svc:destroy"), 0);
+    EXPECT_EQ(&runtime.find("Service")->scene(), &runtime.persistentScene());
+}
+
+TEST_F(RuntimeLifecycle, TransformsComposeThroughParents) {
+    Object* child = nullptr;
+    loadScene([&](Scene& s) {
+        Object& parent = s.create("Parent");
+        parent.transform().setLocalPosition({10, 0, 0});
+        parent.transform().setLocalEuler({0, 90, 0});
+        child = &parent.createChild("Child");
+        child->transform().setLocalPosition({0, 0, 5});
+    });
+    const Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 15, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child->transform().setPosition({1, 2, 3});
+    const Vec3 back = child->transform().position();
+    EXPECT_NEAR(back.x, 1, 1e-4);
+    EXPECT_NEAR(back.y, 2, 1e-4);
+    EXPECT_NEAR(back.z, 3, 1e-4);
+    child->transform().setRotation(Quat::euler({0, 30, 0}));
+    EXPECT_NEAR(child->transform().eulerAngles().y, 30, 1e-3);
+    EXPECT_NEAR(child->transform().localRotation().toEuler().y, 300, 1e-3);
+}
+
+}  // namespace
+}  // namespace busrun::testing

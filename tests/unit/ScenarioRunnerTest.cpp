@@ -1,0 +1,92 @@
+// The scenario language: exit statuses, messages, paths and comparisons.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/GameOptions.h"
+#include "app/ScenarioRunner.h"
+#include "platform/Runtime.h"
+
+namespace busrun {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome runScript(const std::string& script) {
+    Runtime runtime;
+    GameOptions options;
+    options.headless = true;
+    options.settingsInMemory = true;
+    setUpGame(runtime, options);
+    std::ostringstream out, err;
+    ScenarioRunner runner(runtime, out, err);
+    std::istringstream in(script);
+    const int status = runner.run(in);
+    return {status, out.str(), err.str()};
+}
+
+TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
+    struct Case { const char* script; int status; const char* message; };
+    const Case cases[] = {
+        {"# a comment\n\nplay 3\nexpect scene == \"GamePlay\"\n", 0, ""},
+        {"play 3\nframes 1\nexpect active-children levelsdata == [5]\n", 1,
+         "line 3: expected active-children levelsdata == [5], but it is [2]"},
+        {"play 3\nfly away\n", 2, "line 2: error: unknown command fly"},
+        {"play 3\nclick NoSuchButton\n", 2, "no object named NoSuchButton"},
+        {"play 3\nclick PausePanel/Resume\n", 2, "is not active"},
+        {"play 3\nexpect Nobody.field == 1\n", 2, "no class Nobody"},
+        {"play 3\nexpect GameManagerU.nothing == 1\n", 2, "GameManagerU has no field nothing"},
+        {"play 3\nexpect scene == Menu\n", 2, "not a JSON value: Menu"},
+        {"play 3\ncall GameManagerU.TimeScale fast\n", 2, "expected a number"},
+        {"play 3\ncall GameManagerU.TimeScale\n", 2, "expected 1 argument(s), got 0"},
+        {"expect GameManagerU.isPause == false\n", 2, "no live GameManagerU"},
+        {"run -1\n", 2, "must not be negative"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = runScript(c.script);
+        EXPECT_EQ(o.status, c.status) << c.script << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.script << "\nstderr: " << o.err;
+    }
+}
+
+TEST(ScenarioRunner, PathsComparisonsAndSavedValues) {
+    const Outcome o = runScript(R"(play 2 bus=4
+frames 1
+expect position tag:Player ~= [-60.0, 0.0, -160.0]
+expect rotation playerPositions/#1 ~= [0, 37, 0]
+expect exists class:GameManagerU == true
+expect exists levelsdata/#30 == false
+expect active Buses/#4 == true
+expect active-children Buses == [4]
+expect log contains "Bus Selected 4"
+expect log == []
+prefs text Name "two  spaces"
+expect prefs Name == "two  spaces"
+prefs text Plain rest of the line
+expect prefs Plain == "rest of the line"
+prefs int Count -7
+expect prefs Count < 0
+prefs delete Count
+expect prefs Count == null
+call GameManagerU.TimeScale 0.25
+expect timescale == 0.25
+expect text LevelNmbr contains "2"
+print scene
+)");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find(R"({"expr":"scene","value":"GamePlay"})"), std::string::npos) << o.out;
+}
+
+TEST(ScenarioRunner, AmbiguousNamesAskForAPath) {
+    // Both pause screens have a child called "Resume".
+    const Outcome o = runScript("play 2\nclick Resume\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("more than one object is named Resume"), std::string::npos) << o.err;
+}
+
+}  // namespace
+}  // namespace busrun
