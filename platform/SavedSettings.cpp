@@ -164,7 +164,7 @@ fs::path freeBadName(const fs::path& file) {
 }
 
 template <class T>
-bool alreadyHolds(const std::map<std::string, SavedSettings::Value>& values, const std::string& key, const T& value) {
+bool alreadyHolds(const SavedSettings::Values& values, const std::string& key, const T& value) {
     const auto found = values.find(key);
     if (found == values.end()) return false;
     const T* held = std::get_if<T>(&found->second);

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Log;
 class SavedSettings {
 public:
     using Value = std::variant<std::int32_t, std::string>;
+    // Hashed: the game reads settings by key many times a frame.
+    using Values = std::unordered_map<std::string, Value>;
 
     explicit SavedSettings(Log& log);
     ~SavedSettings();
@@ -52,7 +55,7 @@ public:
     // For tools and test set-ups: the game itself never deletes a key.
     void deleteKey(const std::string& key);
 
-    const std::map<std::string, Value>& values() const { return values_; }
+    const Values& values() const { return values_; }
 
     // Writes every change since the last commit in one transaction.
     void save();
@@ -78,7 +81,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::filesystem::path file_;
-    std::map<std::string, Value> values_;
+    Values values_;
     // Keys changed since the last commit; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool reportedWriteFailure_ = false;

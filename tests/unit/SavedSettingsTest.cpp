@@ -142,7 +142,7 @@ private:
 };
 
 TEST_F(SavedSettingsTest, EveryValueSurvivesReopeningWithItsType) {
-    const std::map<std::string, SavedSettings::Value> values{
+    const SavedSettings::Values values{
         {"zero", 0},
         {"one", 1},
         {"minus one", -1},
@@ -229,7 +229,7 @@ TEST_F(SavedSettingsTest, DeletionsPersistAndTheLastChangeOfAFrameWins) {
     }
     SavedSettings store(log_);
     ASSERT_TRUE(store.open(dir()));
-    const std::map<std::string, SavedSettings::Value> expected{{"deleted then set", 4}, {"kept", 3}};
+    const SavedSettings::Values expected{{"deleted then set", 4}, {"kept", 3}};
     EXPECT_EQ(store.values(), expected);
 }
 
@@ -408,7 +408,7 @@ TEST_F(SavedSettingsTest, RowsOfForeignTypesAreSkippedLoggedAndLeftInTheFile) {
     {
         SavedSettings store(log_);
         ASSERT_TRUE(store.open(dir()));
-        EXPECT_EQ(store.values(), (std::map<std::string, SavedSettings::Value>{{"good", 1}}));
+        EXPECT_EQ(store.values(), (SavedSettings::Values{{"good", 1}}));
         for (const Row& row : rows) {
             EXPECT_FALSE(store.hasKey(row.key));
             EXPECT_EQ(countLines(log_, std::string("\"") + row.key + "\""), 1) << row.key;
