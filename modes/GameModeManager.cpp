@@ -1,15 +1,12 @@
 #include "modes/GameModeManager.h"
 
+#include "platform/LongLived.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
 
-void GameModeManager::awake() {
-    if (GameModeManager* older = Instance.get(); older && older != this) runtime().destroy(older->object());
-    Instance = Ref<GameModeManager>(this);
-    runtime().dontDestroyOnLoad(object());
-}
+void GameModeManager::awake() { keepNewest(Instance, *this); }
 
 void GameModeManager::onDestroy() {
     if (Instance.is(this)) Instance.reset();

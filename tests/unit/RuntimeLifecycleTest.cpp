@@ -179,3 +179,41 @@ TEST_F(RuntimeLifecycle, TransformsComposeThroughParents) {
 
 }  // namespace
 }  // namespace busrun::testing
+
+#include "platform/LongLived.h"
+
+namespace busrun::testing {
+namespace {
+
+// A service that arrives with every load of its scene.
+class Service : public Behaviour<Service> {
+public:
+    static constexpr const char* kClassName = "Service";
+    static inline Ref<Service> instance;
+    bool active = false;
+    void awake() override { active = keepFirst(instance, *this); }
+    void update() override { ++frames; }
+    int frames = 0;
+    static void describe(Describe<Service>&) {}
+};
+
+TEST(LongLivedServices, ASecondCopyDestroysItselfAndTheFirstStays) {
+    Runtime runtime;
+    runtime.registerScene({"Start", 0, {}, [](Scene& s) { s.create("Ads").add<Service>(); }});
+    runtime.loadSceneNow(*runtime.sceneInfo("Start"));
+    Service* first = Service::instance.get();
+    ASSERT_NE(first, nullptr);
+    runtime.frame(1.0f / 60);
+    runtime.loadSceneNow(*runtime.sceneInfo("Start"));  // the scene comes again, with a copy
+    runtime.frame(1.0f / 60);
+    runtime.frame(1.0f / 60);
+    EXPECT_EQ(Service::instance.get(), first);
+    const auto all = runtime.componentsOfClass("Service");
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], first);
+    EXPECT_EQ(first->frames, 3);
+    EXPECT_EQ(&first->object().scene(), &runtime.persistentScene());
+}
+
+}  // namespace
+}  // namespace busrun::testing
