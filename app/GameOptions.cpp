@@ -100,7 +100,15 @@ std::filesystem::path defaultDataDir() {
 
 void setUpGame(Runtime& runtime, const GameOptions& o) {
     if (o.echoLog) runtime.log().echoTo(&std::cerr);
-    if (!o.settingsInMemory) runtime.settings().open(o.dataDir ? *o.dataDir : defaultDataDir());
+    if (!o.settingsInMemory) {
+        const std::size_t before = runtime.log().all().size();
+        runtime.settings().open(o.dataDir ? *o.dataDir : defaultDataDir());
+        // A damaged or unwritable settings file is news for the player, not
+        // only for the log.
+        const auto& lines = runtime.log().all();
+        if (!o.echoLog)
+            for (std::size_t i = before; i < lines.size(); ++i) std::cerr << "busrun: " << lines[i] << '\n';
+    }
     if (o.utcOffsetMinutes) runtime.clock().setUtcOffsetMinutes(*o.utcOffsetMinutes);
     if (o.now) runtime.clock().setLocalNow(*o.now);
     runtime.setCulture(*Culture::byName(o.culture));

@@ -306,14 +306,10 @@ void ScenarioRunner::click(const std::vector<std::string>& w) {
 
 void ScenarioRunner::call(const std::vector<std::string>& w) {
     need(w, 2, "call Class.operation [ARG ...]");
-    const auto dot = w[1].find('.');
-    if (dot == std::string::npos) throw ScriptError("call wants Class.operation, got " + w[1]);
-    const std::string className = w[1].substr(0, dot), opName = w[1].substr(dot + 1);
-    const ClassInfo* info = ClassInfo::find(className);
-    if (!info) throw ScriptError("no class " + className);
+    const auto [info, opName] = member(w[1]);
     const OperationInfo* op = info->operation(opName);
-    if (!op) throw ScriptError(className + " has no operation " + opName);
-    Component* target = op->isStatic ? nullptr : &liveComponent(className);
+    if (!op) throw ScriptError(info->name() + " has no operation " + opName);
+    Component* target = op->isStatic ? nullptr : &liveComponent(info->name());
     const std::vector<std::string> args(w.begin() + 2, w.end());
     const json result = op->call(target, args, [this](const std::string& p) { return &resolve(p); });
     if (!result.is_null()) out_ << json{{"call", w[1]}, {"value", result}}.dump() << '\n';
@@ -321,16 +317,10 @@ void ScenarioRunner::call(const std::vector<std::string>& w) {
 
 void ScenarioRunner::set(const std::vector<std::string>& w, const std::string& restOfLine) {
     need(w, 3, "set Class.field VALUE");
-    const auto dot = w[1].find('.');
-    if (dot == std::string::npos) throw ScriptError("set wants Class.field, got " + w[1]);
-    const std::string className = w[1].substr(0, dot), fieldName = w[1].substr(dot + 1);
-    const ClassInfo* info = ClassInfo::find(className);
-    if (!info) throw ScriptError("no class " + className);
-    const FieldInfo* f = info->field(fieldName);
-    if (!f) throw ScriptError(className + " has no field " + fieldName);
-    if (!f->writable) throw ScriptError(className + "." + fieldName + " is read-only");
-    Component* target = f->isStatic ? nullptr : &liveComponent(className);
-    f->set(target, reflect::wordToJson(restOfLine), [this](const std::string& p) { return &resolve(p); });
+    const FieldInfo& f = field(w[1]);
+    if (!f.writable) throw ScriptError(w[1] + " is read-only");
+    Component* target = f.isStatic ? nullptr : &liveComponent(member(w[1]).first->name());
+    f.set(target, reflect::wordToJson(restOfLine), [this](const std::string& p) { return &resolve(p); });
 }
 
 void ScenarioRunner::fill(const std::vector<std::string>& w) {
@@ -454,14 +444,25 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     throw ScriptError(arg + " has no colour");
 }
 
-json ScenarioRunner::classMember(const std::string& expr) {
+std::pair<const ClassInfo*, std::string> ScenarioRunner::member(const std::string& expr) const {
     const auto dot = expr.find('.');
-    const std::string className = expr.substr(0, dot), fieldName = expr.substr(dot + 1);
+    if (dot == std::string::npos) throw ScriptError("expected Class.member, got " + expr);
+    const std::string className = expr.substr(0, dot);
     const ClassInfo* info = ClassInfo::find(className);
     if (!info) throw ScriptError("no class " + className);
-    const FieldInfo* f = info->field(fieldName);
-    if (!f) throw ScriptError(className + " has no field " + fieldName);
-    return f->get(f->isStatic ? nullptr : &liveComponent(className));
+    return {info, expr.substr(dot + 1)};
+}
+
+const FieldInfo& ScenarioRunner::field(const std::string& expr) const {
+    const auto [info, name] = member(expr);
+    const FieldInfo* f = info->field(name);
+    if (!f) throw ScriptError(info->name() + " has no field " + name);
+    return *f;
+}
+
+json ScenarioRunner::classMember(const std::string& expr) {
+    const FieldInfo& f = field(expr);
+    return f.get(f.isStatic ? nullptr : &liveComponent(member(expr).first->name()));
 }
 
 Component& ScenarioRunner::liveComponent(const std::string& className) {

@@ -14,7 +14,9 @@
 
 namespace busrun {
 
+class ClassInfo;
 class Component;
+struct FieldInfo;
 class Object;
 class Runtime;
 
@@ -52,6 +54,9 @@ private:
     void dump();
 
     Component& liveComponent(const std::string& className);
+    // "Class.member": the class and the member's name.
+    std::pair<const ClassInfo*, std::string> member(const std::string& expr) const;
+    const FieldInfo& field(const std::string& expr) const;
     nlohmann::json classMember(const std::string& expr);
 
     Runtime& runtime_;

@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
+
+#include "TempFolder.h"
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -72,24 +74,7 @@ unsigned chooseSeed() {
     return std::random_device{}();
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = testing::TempDir() + "busrun-durability-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testkit::TempFolder;
 
 void expectWholeFrame(const SavedSettings& store, int frame) {
     if (frame < 0) {

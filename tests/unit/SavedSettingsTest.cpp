@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
+
+#include "TempFolder.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -25,24 +27,7 @@ constexpr std::string_view kMovedAside = "is not a readable settings file";
 constexpr std::string_view kMemoryOnly = "kept in memory only";
 constexpr std::string_view kSaveFailed = "could not save";
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = testing::TempDir() + "busrun-settings-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testkit::TempFolder;
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
