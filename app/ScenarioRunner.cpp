@@ -397,6 +397,9 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     if (head == "scene") return runtime_.activeScene() ? json(runtime_.activeScene()->name()) : json();
     if (head == "log") return runtime_.log().takeNew();
     if (head == "log-all") return runtime_.log().all();
+    if (head == "now") return runtime_.clock().localNow().iso();
+    if (head == "utc-now") return runtime_.clock().utcNow().iso();
+    if (head == "now-text") return runtime_.culture().format(runtime_.clock().localNow());
 
     static const char* withArgument[] = {"prefs", "active", "shown", "exists", "active-children",
                                          "position", "rotation", "text", "fill", "color"};
