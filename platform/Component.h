@@ -7,6 +7,7 @@
 //                after every update of the frame
 //   onDisable()  when it stops being enabled and active
 //   onDestroy()  when it is destroyed (with its object or its scene)
+//   onTriggerEnter/Stay/Exit()  trigger volume contacts, each physics step
 // Disabled components and components of inactive objects get no calls.
 
 #include <functional>
@@ -19,6 +20,7 @@
 namespace busrun {
 
 class ClassInfo;
+class Collider;
 class Object;
 class Runtime;
 class Transform;
@@ -48,6 +50,11 @@ public:
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // Trigger volumes, every physics step: other is the collider on the
+    // other side (see PhysicsWorld).
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
 
     // Delayed calls by name, in seconds of game time. The named form without
     // a function calls the public operation of that name.

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace busrun {
 
@@ -49,6 +50,12 @@ Runtime::~Runtime() {
     tearDownScene(*persistent_);
     routines_.clear();
     delayed_.clear();
+    physics_.reset();
+}
+
+PhysicsWorld& Runtime::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    return *physics_;
 }
 
 // ---- scenes -----------------------------------------------------------------
@@ -335,6 +342,7 @@ void Runtime::runFixedSteps() {
         fixedAccumulator_ -= step;
         for (std::size_t i = 0; i < live_.size(); ++i)
             if (Component* c = live_[i]; c && c->started_ && !c->object().destroyPending()) c->fixedUpdate();
+        if (physics_) physics_->step(step);
         if (physicsStep_) physicsStep_(step);
     }
 }

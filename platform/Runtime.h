@@ -36,6 +36,7 @@
 namespace busrun {
 
 class Component;
+class PhysicsWorld;
 
 struct GameTime {
     double time = 0;           // game seconds since the runtime started
@@ -98,6 +99,9 @@ public:
     Input& input() { return input_; }
     AudioListener& audio() { return audio_; }
     Random& random() { return random_; }
+    // Made on first use; steps after fixedUpdate() at the fixed step.
+    PhysicsWorld& physics();
+    bool hasPhysics() const { return physics_ != nullptr; }
 
     // Scenes.
     void registerScene(SceneInfo info);
@@ -140,7 +144,7 @@ public:
     // The main loop.
     void frame(float realSeconds);
     bool inFrame() const { return inFrame_; }
-    // The physics world's step, called at the fixed step after fixedUpdate().
+    // Something more to step at the fixed step, after the physics world.
     void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
 
 private:
@@ -196,6 +200,7 @@ private:
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     std::function<void(float)> physicsStep_;
+    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 }  // namespace busrun

@@ -1,6 +1,9 @@
 #pragma once
 // What the renderer draws for an object: a simple solid in its local space.
 
+#include <string>
+#include <vector>
+
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -13,9 +16,14 @@ public:
     Kind kind = Kind::Box;
     Vec3 size{1, 1, 1};
     Color color = Color::white();
+    // The shader of each material slot, by name ("Legacy Shaders/Diffuse",
+    // "Transparent/Diffuse", ...); the renderer draws the shape with the
+    // first one and tints it with color.
+    std::vector<std::string> materialShaders{"Legacy Shaders/Diffuse"};
 
     static void describe(Describe<Shape>& d) {
-        d.field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color);
+        d.field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color)
+         .field("materialShaders", &Shape::materialShaders);
     }
 };
 

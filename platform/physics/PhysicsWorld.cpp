@@ -1,0 +1,605 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr float kGroundThickness = 1.0f;
+constexpr float kGravity = -9.81f;
+
+// What a Bullet object stands for, in its user index.
+enum ObjectRole { kStaticRole = 1, kTriggerRole = 2, kBodyRole = 3 };
+
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+// Triggers only look for moving bodies; bodies meet everything solid.
+constexpr int kTriggerMask = kBodyGroup;
+constexpr int kBodyMask = btBroadphaseProxy::AllFilter;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter & ~kStaticGroup & ~kTriggerGroup;
+
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+Vec3 scaled(Vec3 a, Vec3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
+
+btTransform poseOf(const Object& o) { return btTransform(bt(o.transform().rotation()), bt(o.transform().position())); }
+
+// The collider's shape centre in its object's space.
+btTransform shapeOffset(const Collider& c) {
+    const Vec3 s = c.object().transform().lossyScale();
+    Vec3 centre = scaled(c.center, s);
+    if (c.kind == Collider::Kind::Ground) centre.y -= kGroundThickness * 0.5f;
+    return btTransform(btQuaternion::getIdentity(), bt(centre));
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c) {
+    const Vec3 s = c.object().transform().lossyScale();
+    switch (c.kind) {
+        case Collider::Kind::Sphere:
+            return std::make_unique<btSphereShape>(c.radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}));
+        case Collider::Kind::Ground:
+            return std::make_unique<btBoxShape>(btVector3(std::fabs(c.size.x * s.x) * 0.5f, kGroundThickness * 0.5f,
+                                                          std::fabs(c.size.z * s.z) * 0.5f));
+        case Collider::Kind::Box:
+            break;
+    }
+    const Vec3 half = scaled(c.size, s) * 0.5f;
+    return std::make_unique<btBoxShape>(btVector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)));
+}
+
+// Kinematic bodies take their pose from their object, and Bullet derives
+// their velocity from the change, so that they push what they touch.
+struct FollowObjectState : btMotionState {
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+}  // namespace
+
+// What a collider's shape was made from, to notice changes made after it
+// was enabled (a builder sets the size right after adding the component).
+struct ShapeSettings {
+    Collider::Kind kind;
+    Vec3 size, center, scale;
+    float radius;
+    bool isTrigger;
+    friend bool operator==(const ShapeSettings&, const ShapeSettings&) = default;
+};
+
+ShapeSettings settingsOf(const Collider& c) {
+    return {c.kind, c.size, c.center, c.object().transform().lossyScale(), c.radius, c.isTrigger};
+}
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    ShapeSettings placed{};
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers have an object of their own; colliders
+    // of a body are children of its compound shape.
+    std::unique_ptr<btCollisionObject> object;
+    BodySlot* body = nullptr;
+    std::vector<Ref<Collider>> inside;  // triggers: what is in the volume
+};
+
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btBoxShape> placeholder;  // a body without colliders
+    std::unique_ptr<FollowObjectState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderSlot*> colliders;  // compound child i is colliders[i]
+    btTransform written = btTransform::getIdentity();  // the object pose last written or read
+    bool dirty = true;
+    bool inWorld = false;
+};
+
+struct PhysicsWorld::Impl {
+    Runtime& runtime;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btGhostPairCallback ghostPairs;
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::pair<const void*, std::function<void(float)>>> listeners;
+    bool structureDirty = false;
+
+    explicit Impl(Runtime& rt) : runtime(rt) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        world.setGravity(btVector3(0, kGravity, 0));
+    }
+
+    ~Impl() {
+        for (auto& b : bodies) removeBody(*b);
+        for (auto& c : colliders)
+            if (c->object) world.removeCollisionObject(c->object.get());
+    }
+
+    // ---- registration ----------------------------------------------------------
+
+    void addCollider(Collider& c) {
+        auto slot = std::make_unique<ColliderSlot>();
+        slot->collider = &c;
+        c.slot_ = slot.get();
+        colliders.push_back(std::move(slot));
+        placeCollider(*c.slot_);
+    }
+
+    // Puts a collider where it belongs now: its own static or trigger object,
+    // or the compound of the body it moves with.
+    void placeCollider(ColliderSlot& slot) {
+        Collider& c = *slot.collider;
+        slot.placed = settingsOf(c);
+        slot.shape = makeShape(c);
+        if (!c.isTrigger) {
+            if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->slot_) {
+                markDirty(*rb->slot_);
+                return;
+            }
+        }
+        std::unique_ptr<btCollisionObject> object;
+        if (c.isTrigger) {
+            auto ghost = std::make_unique<btPairCachingGhostObject>();
+            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            ghost->setUserIndex(kTriggerRole);
+            object = std::move(ghost);
+        } else {
+            object = std::make_unique<btCollisionObject>();
+            object->setUserIndex(kStaticRole);
+            object->setFriction(c.friction);
+        }
+        object->setCollisionShape(slot.shape.get());
+        object->setUserPointer(&slot);
+        object->setWorldTransform(poseOf(c.object()) * shapeOffset(c));
+        if (c.isTrigger) world.addCollisionObject(object.get(), kTriggerGroup, kTriggerMask);
+        else world.addCollisionObject(object.get(), kStaticGroup, kStaticMask);
+        slot.object = std::move(object);
+    }
+
+    void unplaceCollider(ColliderSlot& slot) {
+        if (slot.object) {
+            world.removeCollisionObject(slot.object.get());
+            slot.object.reset();
+        }
+        if (slot.body) markDirty(*slot.body);
+        slot.body = nullptr;
+    }
+
+    void removeCollider(Collider& c) {
+        ColliderSlot* slot = c.slot_;
+        if (!slot) return;
+        BodySlot* body = slot->body;
+        slot->body = nullptr;
+        unplaceCollider(*slot);
+        for (auto& other : colliders)
+            std::erase_if(other->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
+        c.slot_ = nullptr;
+        std::erase_if(colliders, [&](auto& s) { return s.get() == slot; });
+        // At once: the body's compound still points at the shape just freed.
+        if (body) rebuild(*body);
+    }
+
+    void addBody(Rigidbody& rb) {
+        auto slot = std::make_unique<BodySlot>();
+        slot->rigidbody = &rb;
+        rb.slot_ = slot.get();
+        bodies.push_back(std::move(slot));
+        // Colliders below it that stood alone until now move with it.
+        for (auto& c : colliders)
+            if (!c->collider->isTrigger && c->collider->attachedRigidbody() == &rb && c->object) unplaceCollider(*c);
+        markDirty(*rb.slot_);
+    }
+
+    void removeBody(BodySlot& slot) {
+        if (slot.inWorld) world.removeRigidBody(slot.body.get());
+        slot.inWorld = false;
+    }
+
+    void deleteBody(Rigidbody& rb) {
+        BodySlot* slot = rb.slot_;
+        if (!slot) return;
+        removeBody(*slot);
+        for (ColliderSlot* c : slot->colliders) c->body = nullptr;
+        rb.slot_ = nullptr;
+        std::erase_if(bodies, [&](auto& b) { return b.get() == slot; });
+        // Its colliders stand alone again (as static colliders) while enabled.
+        for (auto& c : colliders)
+            if (!c->collider->isTrigger && !c->object && !c->body) placeCollider(*c);
+    }
+
+    void markDirty(BodySlot& slot) {
+        slot.dirty = true;
+        structureDirty = true;
+    }
+
+    // ---- bodies ------------------------------------------------------------------
+
+    btTransform centreOfMass(const Rigidbody& rb) const {
+        return btTransform(btQuaternion::getIdentity(), bt(scaled(rb.centerOfMass, rb.object().transform().lossyScale())));
+    }
+
+    void rebuild(BodySlot& slot) {
+        Rigidbody& rb = *slot.rigidbody;
+        removeBody(slot);
+        for (ColliderSlot* c : slot.colliders) c->body = nullptr;
+        slot.colliders.clear();
+        slot.compound = std::make_unique<btCompoundShape>();
+        const btTransform com = centreOfMass(rb);
+        const btTransform toBody = (poseOf(rb.object()) * com).inverse();
+        for (auto& c : colliders) {
+            if (c->collider->isTrigger || c->collider->attachedRigidbody() != &rb) continue;
+            c->placed = settingsOf(*c->collider);
+            c->shape = makeShape(*c->collider);
+            slot.compound->addChildShape(toBody * poseOf(c->collider->object()) * shapeOffset(*c->collider), c->shape.get());
+            c->body = &slot;
+            slot.colliders.push_back(c.get());
+        }
+        if (slot.colliders.empty()) {
+            slot.placeholder = std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f));
+            slot.compound->addChildShape(btTransform::getIdentity(), slot.placeholder.get());
+        }
+        const btVector3 oldVelocity = slot.body ? slot.body->getLinearVelocity() : btVector3(0, 0, 0);
+        const btVector3 oldSpin = slot.body ? slot.body->getAngularVelocity() : btVector3(0, 0, 0);
+        const bool wasBody = slot.body != nullptr;
+        slot.motion = std::make_unique<FollowObjectState>();
+        slot.motion->pose = poseOf(rb.object()) * com;
+        btRigidBody::btRigidBodyConstructionInfo info(0, slot.motion.get(), slot.compound.get());
+        slot.body = std::make_unique<btRigidBody>(info);
+        slot.body->setUserIndex(kBodyRole);
+        slot.body->setUserPointer(&slot);
+        slot.body->setWorldTransform(slot.motion->pose);
+        if (!slot.colliders.empty()) slot.body->setFriction(slot.colliders.front()->collider->friction);
+        applyMotionType(slot);
+        if (wasBody && !rb.isKinematic()) {
+            slot.body->setLinearVelocity(oldVelocity);
+            slot.body->setAngularVelocity(oldSpin);
+        }
+        slot.written = poseOf(rb.object());
+        slot.dirty = false;
+        addToWorld(slot);
+    }
+
+    void addToWorld(BodySlot& slot) {
+        if (slot.inWorld) return;
+        world.addRigidBody(slot.body.get(), kBodyGroup, kBodyMask);
+        slot.inWorld = true;
+    }
+
+    // Mass, inertia and flags for the body's current kind; a kinematic body
+    // is driven by its object, a dynamic one by the world.
+    void applyMotionType(BodySlot& slot) {
+        Rigidbody& rb = *slot.rigidbody;
+        btRigidBody& body = *slot.body;
+        if (rb.isKinematic()) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            const float mass = std::max(rb.mass, 0.001f);
+            slot.compound->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setActivationState(ACTIVE_TAG);
+            body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+        }
+        body.setDamping(rb.linearDamping, rb.angularDamping);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.updateInertiaTensor();
+    }
+
+    void setKinematic(BodySlot& slot) {
+        removeBody(slot);
+        applyMotionType(slot);
+        slot.motion->pose = poseOf(slot.rigidbody->object()) * centreOfMass(*slot.rigidbody);
+        slot.body->setWorldTransform(slot.motion->pose);
+        addToWorld(slot);
+    }
+
+    // ---- the step ------------------------------------------------------------------
+
+    void syncBeforeStep() {
+        for (auto& c : colliders) {
+            if (settingsOf(*c->collider) == c->placed) continue;
+            if (c->body) {
+                c->placed = settingsOf(*c->collider);
+                markDirty(*c->body);
+            } else {
+                unplaceCollider(*c);
+                placeCollider(*c);
+            }
+        }
+        if (structureDirty) {
+            for (auto& b : bodies)
+                if (b->dirty) rebuild(*b);
+            structureDirty = false;
+        }
+        for (auto& b : bodies) {
+            Rigidbody& rb = *b->rigidbody;
+            const btTransform pose = poseOf(rb.object());
+            const btTransform com = centreOfMass(rb);
+            if (rb.isKinematic()) {
+                b->motion->pose = pose * com;
+            } else if (!(pose == b->written)) {
+                // The game placed the body by moving its object.
+                b->body->setWorldTransform(pose * com);
+                b->body->activate(true);
+            }
+            b->written = pose;
+        }
+        for (auto& c : colliders)
+            if (c->collider->isTrigger && c->object)
+                c->object->setWorldTransform(poseOf(c->collider->object()) * shapeOffset(*c->collider));
+    }
+
+    void writeBackAfterStep() {
+        for (auto& b : bodies) {
+            Rigidbody& rb = *b->rigidbody;
+            if (rb.isKinematic() || !b->inWorld) continue;
+            const btTransform pose = b->body->getWorldTransform() * centreOfMass(rb).inverse();
+            rb.object().transform().setPosition(vec(pose.getOrigin()));
+            rb.object().transform().setRotation(quat(pose.getRotation()));
+            b->written = poseOf(rb.object());
+        }
+    }
+
+    struct TriggerEvent {
+        enum Kind { Enter, Stay, Exit } kind;
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+    };
+
+    // The solid colliders of moving bodies that touch the trigger's volume.
+    std::vector<Ref<Collider>> touching(ColliderSlot& trigger) {
+        std::vector<Ref<Collider>> found;
+        auto* ghost = static_cast<btPairCachingGhostObject*>(trigger.object.get());
+        for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+            btCollisionObject* other = ghost->getOverlappingObject(i);
+            if (other->getUserIndex() != kBodyRole) continue;
+            struct Contacts : btCollisionWorld::ContactResultCallback {
+                std::vector<int> parts;
+                btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                                         const btCollisionObjectWrapper* b, int, int) override {
+                    if (p.getDistance() <= 0) parts.push_back(a->getCollisionObject()->getUserIndex() == kBodyRole ? a->m_index : b->m_index);
+                    return 0;
+                }
+            } contacts;
+            world.contactPairTest(ghost, other, contacts);
+            auto* body = static_cast<BodySlot*>(other->getUserPointer());
+            for (int part : contacts.parts) {
+                if (part < 0 || part >= static_cast<int>(body->colliders.size())) continue;
+                Ref<Collider> c(body->colliders[static_cast<std::size_t>(part)]->collider);
+                if (std::none_of(found.begin(), found.end(), [&](auto& f) { return f.get() == c.get(); })) found.push_back(c);
+            }
+        }
+        return found;
+    }
+
+    std::vector<TriggerEvent> triggerEvents() {
+        std::vector<TriggerEvent> events;
+        for (auto& slot : colliders) {
+            if (!slot->collider->isTrigger || !slot->object) continue;
+            Ref<Collider> self(slot->collider);
+            auto now = touching(*slot);
+            for (auto& c : now) {
+                const bool was = std::any_of(slot->inside.begin(), slot->inside.end(), [&](auto& r) { return r.get() == c.get(); });
+                events.push_back({was ? TriggerEvent::Stay : TriggerEvent::Enter, self, c});
+            }
+            for (auto& old : slot->inside) {
+                if (!old) continue;
+                if (std::none_of(now.begin(), now.end(), [&](auto& r) { return r.get() == old.get(); }))
+                    events.push_back({TriggerEvent::Exit, self, old});
+            }
+            slot->inside = std::move(now);
+        }
+        return events;
+    }
+
+    static void tell(Object& object, TriggerEvent::Kind kind, Collider& other) {
+        std::vector<Ref<Component>> listeners;
+        for (auto& c : object.components()) listeners.emplace_back(c.get());
+        for (auto& ref : listeners) {
+            Component* c = ref.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            switch (kind) {
+                case TriggerEvent::Enter: c->onTriggerEnter(other); break;
+                case TriggerEvent::Stay: c->onTriggerStay(other); break;
+                case TriggerEvent::Exit: c->onTriggerExit(other); break;
+            }
+        }
+    }
+
+    static void dispatch(const TriggerEvent& e) {
+        Collider* trigger = e.trigger.get();
+        Collider* other = e.other.get();
+        if (!trigger || !other) return;
+        Ref<Object> otherObject(&other->object());
+        Rigidbody* body = other->attachedRigidbody();
+        Ref<Object> bodyObject(body ? &body->object() : nullptr);
+        tell(trigger->object(), e.kind, *other);
+        // The trigger's side may have switched the other side off.
+        if (!e.trigger || !e.other) return;
+        if (otherObject) tell(*otherObject, e.kind, *trigger);
+        if (bodyObject && !bodyObject.is(otherObject.get()) && e.trigger) tell(*bodyObject, e.kind, *trigger);
+    }
+
+    void step(float seconds) {
+        syncBeforeStep();
+        for (auto& [owner, listener] : std::vector(listeners)) listener(seconds);
+        world.stepSimulation(seconds, 0, seconds);
+        writeBackAfterStep();
+        for (const auto& e : triggerEvents()) dispatch(e);
+    }
+};
+
+// ---- PhysicsWorld -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float seconds) {
+    if (seconds > 0) impl_->step(seconds);
+}
+
+Vec3 PhysicsWorld::gravity() const { return vec(impl_->world.getGravity()); }
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->world.setGravity(bt(g));
+    for (auto& b : impl_->bodies)
+        if (b->body && b->rigidbody->useGravity && !b->rigidbody->isKinematic()) b->body->setGravity(bt(g));
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 to) const {
+    impl_->syncBeforeStep();
+    btCollisionWorld::ClosestRayResultCallback ray(bt(from), bt(to));
+    ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
+    impl_->world.rayTest(bt(from), bt(to), ray);
+    if (!ray.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.point = vec(ray.m_hitPointWorld);
+    hit.normal = vec(ray.m_hitNormalWorld);
+    hit.distance = distance(from, hit.point);
+    hit.collider = colliderOf(ray.m_collisionObject);
+    return hit;
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object) {
+    if (!object || !object->getUserPointer()) return nullptr;
+    if (object->getUserIndex() == kBodyRole) {
+        auto* body = static_cast<BodySlot*>(object->getUserPointer());
+        return body->colliders.empty() ? nullptr : body->colliders.front()->collider;
+    }
+    if (object->getUserIndex() == kStaticRole || object->getUserIndex() == kTriggerRole)
+        return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
+    return nullptr;
+}
+
+bool PhysicsWorld::isTrigger(const btCollisionObject* object) {
+    return object && object->getUserIndex() == kTriggerRole;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
+    impl_->syncBeforeStep();
+    return impl_->world;
+}
+
+void PhysicsWorld::addStepListener(const void* owner, std::function<void(float)> beforeStep) {
+    removeStepListener(owner);
+    impl_->listeners.emplace_back(owner, std::move(beforeStep));
+}
+
+void PhysicsWorld::removeStepListener(const void* owner) {
+    std::erase_if(impl_->listeners, [&](auto& l) { return l.first == owner; });
+}
+
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+
+// ---- Collider -------------------------------------------------------------------------
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (Object* o = &object(); o; o = o->parent())
+        if (auto* rb = o->get<Rigidbody>()) return rb;
+    return nullptr;
+}
+
+void Collider::onEnable() { runtime().physics().impl_->addCollider(*this); }
+void Collider::onDisable() {
+    if (runtime().hasPhysics()) runtime().physics().impl_->removeCollider(*this);
+}
+void Collider::onDestroy() { onDisable(); }
+
+void Collider::shapeChanged() {
+    if (!slot_) return;
+    auto& impl = *runtime().physics().impl_;
+    impl.unplaceCollider(*slot_);
+    impl.placeCollider(*slot_);
+}
+
+void Collider::describe(Describe<Collider>& d) {
+    d.field("kind", &Collider::kind).field("size", &Collider::size).field("center", &Collider::center)
+     .field("radius", &Collider::radius).field("isTrigger", &Collider::isTrigger).field("friction", &Collider::friction);
+}
+
+// ---- Rigidbody ---------------------------------------------------------------------------
+
+void Rigidbody::onEnable() { runtime().physics().impl_->addBody(*this); }
+void Rigidbody::onDisable() {
+    if (runtime().hasPhysics()) runtime().physics().impl_->deleteBody(*this);
+}
+void Rigidbody::onDestroy() { onDisable(); }
+
+void Rigidbody::setKinematic(bool kinematic) {
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    if (slot_ && slot_->body) runtime().physics().impl_->setKinematic(*slot_);
+}
+
+btRigidBody* Rigidbody::body() const {
+    if (!slot_) return nullptr;
+    if (slot_->dirty) runtime().physics().impl_->rebuild(*slot_);
+    return slot_->body.get();
+}
+
+Vec3 Rigidbody::velocity() const {
+    const btRigidBody* b = body();
+    return b && !kinematic_ ? vec(b->getLinearVelocity()) : Vec3{};
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    if (btRigidBody* b = body(); b && !kinematic_) {
+        b->setLinearVelocity(bt(v));
+        b->activate(true);
+    }
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    const btRigidBody* b = body();
+    return b && !kinematic_ ? vec(b->getAngularVelocity()) : Vec3{};
+}
+
+void Rigidbody::setAngularVelocity(Vec3 v) {
+    if (btRigidBody* b = body(); b && !kinematic_) {
+        b->setAngularVelocity(bt(v));
+        b->activate(true);
+    }
+}
+
+void Rigidbody::teleport(Vec3 position, Quat rotation) {
+    object().transform().setPosition(position);
+    object().transform().setRotation(rotation);
+    if (btRigidBody* b = body()) {
+        const btTransform pose = poseOf(object()) * runtime().physics().impl_->centreOfMass(*this);
+        b->setWorldTransform(pose);
+        if (slot_->motion) slot_->motion->pose = pose;
+        slot_->written = poseOf(object());
+        b->activate(true);
+    }
+}
+
+void Rigidbody::describe(Describe<Rigidbody>& d) {
+    d.field("mass", &Rigidbody::mass).field("useGravity", &Rigidbody::useGravity)
+     .field("centerOfMass", &Rigidbody::centerOfMass)
+     .property("isKinematic", &Rigidbody::isKinematic).operation("setKinematic", &Rigidbody::setKinematic)
+     .property("velocity", &Rigidbody::velocity).operation("setVelocity", &Rigidbody::setVelocity);
+}
+
+}  // namespace busrun
