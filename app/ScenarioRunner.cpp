@@ -1,18 +1,23 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
+#include "level/Autopilot.h"
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
 #include "platform/Reflect.h"
 #include "platform/Runtime.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
 #include "state/SavedKeys.h"
 
@@ -119,15 +124,29 @@ bool asFloatEqual(const json& a, const json& b) {
     return a == b;
 }
 
-bool near(const json& a, const json& b) {
-    constexpr double kTolerance = 0.001;
-    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= kTolerance;
+constexpr double kDefaultTolerance = 0.001;
+
+bool near(const json& a, const json& b, double tolerance) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tolerance;
     if (a.is_array() && b.is_array() && a.size() == b.size()) {
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (!near(a[i], b[i])) return false;
+            if (!near(a[i], b[i], tolerance)) return false;
         return true;
     }
     return false;
+}
+
+// "~=" or "~=0.05": the tolerance of a near comparison; nullopt for other words.
+std::optional<double> nearTolerance(const std::string& op) {
+    if (op.rfind("~=", 0) != 0) return std::nullopt;
+    if (op.size() == 2) return kDefaultTolerance;
+    try {
+        std::size_t used = 0;
+        const double t = std::stod(op.substr(2), &used);
+        if (used == op.size() - 2 && t >= 0) return t;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 
 bool contains(const json& haystack, const json& needle) {
@@ -144,7 +163,7 @@ bool contains(const json& haystack, const json& needle) {
 bool compare(const json& actual, const std::string& op, const json& expected) {
     if (op == "==") return asFloatEqual(actual, expected);
     if (op == "!=") return !asFloatEqual(actual, expected);
-    if (op == "~=") return near(actual, expected);
+    if (auto tolerance = nearTolerance(op)) return near(actual, expected, *tolerance);
     if (op == "contains") return contains(actual, expected);
     if (!actual.is_number() || !expected.is_number()) {
         if (op == "<" || op == "<=" || op == ">" || op == ">=") return false;
@@ -159,7 +178,8 @@ bool compare(const json& actual, const std::string& op, const json& expected) {
 }
 
 bool isComparison(const std::string& w) {
-    return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=" || w == "~=" || w == "contains";
+    return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=" || w == "contains" ||
+           nearTolerance(w).has_value();
 }
 
 json savedValue(const SavedSettings& s, const std::string& key) {
@@ -197,7 +217,68 @@ int ScenarioRunner::run(std::istream& script) {
 }
 
 void ScenarioRunner::frames(long long count) {
-    for (long long i = 0; i < count; ++i) runtime_.frame(kFrameSeconds);
+    for (long long i = 0; i < count; ++i) {
+        if (heldInput_)
+            if (VehicleController* bus = playerBus()) bus->input = *heldInput_;
+        runtime_.frame(kFrameSeconds);
+    }
+}
+
+VehicleController* ScenarioRunner::playerBus() const {
+    Object* bus = runtime_.findWithTag("Player");
+    return bus ? bus->get<VehicleController>() : nullptr;
+}
+
+void ScenarioRunner::drive(const std::vector<std::string>& w) {
+    VehicleInput in = heldInput_.value_or(VehicleInput{});
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const auto eq = w[i].find('=');
+        if (eq == std::string::npos) throw ScriptError("drive wants NAME=VALUE words, got " + w[i]);
+        const std::string name = w[i].substr(0, eq);
+        const double v = number(w[i].substr(eq + 1), name.c_str());
+        if (name == "throttle") in.throttle = static_cast<float>(std::clamp(v, 0.0, 1.0));
+        else if (name == "brake") in.brake = static_cast<float>(std::clamp(v, 0.0, 1.0));
+        else if (name == "steer") in.steer = static_cast<float>(std::clamp(v, -1.0, 1.0));
+        else if (name == "tilt") in.tilt = static_cast<float>(std::clamp(v, -1.0, 1.0));
+        else if (name == "handbrake") in.handbrake = v != 0;
+        else if (name == "horn") in.horn = v != 0;
+        else throw ScriptError("drive knows throttle, brake, steer, tilt, handbrake and horn, not " + name);
+    }
+    heldInput_ = in;
+    if (VehicleController* bus = playerBus()) bus->input = in;
+}
+
+void ScenarioRunner::autopilot(const std::vector<std::string>& w) {
+    need(w, 2, "autopilot on|off");
+    if (w[1] != "on" && w[1] != "off") throw ScriptError("autopilot wants on or off, got " + w[1]);
+    auto pilots = runtime_.componentsOfClass(Autopilot::kClassName);
+    Autopilot* pilot = pilots.empty() ? nullptr : static_cast<Autopilot*>(pilots.front());
+    if (!pilot) {
+        if (w[1] == "off") return;
+        Object* bus = runtime_.findWithTag("Player");
+        if (!bus) throw ScriptError("there is no bus (no active object tagged Player)");
+        pilot = &bus->add<Autopilot>();
+    }
+    // The autopilot works the pedals itself: what "drive" held is let go.
+    heldInput_.reset();
+    pilot->setOn(w[1] == "on");
+}
+
+void ScenarioRunner::teleport(const std::vector<std::string>& w) {
+    need(w, 2, "teleport PATH");
+    Object* bus = runtime_.findWithTag("Player");
+    if (!bus) throw ScriptError("there is no bus (no active object tagged Player)");
+    const Object& to = resolve(w[1]);
+    const Vec3 heading = to.transform().eulerAngles();
+    const Quat upright = Quat::euler({0, heading.y, 0});
+    if (auto* body = bus->get<Rigidbody>()) {
+        body->teleport(to.transform().position(), upright);
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    } else {
+        bus->transform().setPosition(to.transform().position());
+        bus->transform().setRotation(upright);
+    }
 }
 
 void ScenarioRunner::execute(const std::string& line) {
@@ -233,6 +314,9 @@ void ScenarioRunner::execute(const std::string& line) {
     if (cmd == "print") return print(w);
     if (cmd == "expect") return expect(w, line);
     if (cmd == "dump") return dump();
+    if (cmd == "drive") return drive(w);
+    if (cmd == "teleport") return teleport(w);
+    if (cmd == "autopilot") return autopilot(w);
     if (cmd == "echo") {
         out_ << rest(1) << '\n';
         return;
@@ -397,12 +481,17 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     if (head == "scene") return runtime_.activeScene() ? json(runtime_.activeScene()->name()) : json();
     if (head == "log") return runtime_.log().takeNew();
     if (head == "log-all") return runtime_.log().all();
+    if (head == "speed" || head == "gear") {
+        const VehicleController* bus = playerBus();
+        if (!bus) return json();
+        return head == "speed" ? json(bus->speedKmh()) : json(bus->currentGear());
+    }
     if (head == "now") return runtime_.clock().localNow().iso();
     if (head == "utc-now") return runtime_.clock().utcNow().iso();
     if (head == "now-text") return runtime_.culture().format(runtime_.clock().localNow());
 
     static const char* withArgument[] = {"prefs", "active", "shown", "exists", "active-children",
-                                         "position", "rotation", "text", "fill", "color"};
+                                         "position", "ground-position", "rotation", "text", "fill", "color"};
     bool takesArgument = false;
     for (const char* f : withArgument) takesArgument |= head == f;
     if (!takesArgument) {
@@ -431,7 +520,17 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
         return indices;
     }
     if (head == "position") return reflect::toJson(o.transform().position());
-    if (head == "rotation") return reflect::toJson(o.transform().eulerAngles());
+    if (head == "ground-position") {
+        const Vec3 p = o.transform().position();
+        return json::array({p.x, p.z});
+    }
+    if (head == "rotation") {
+        // Within (-180, 180], so that a bus tilted a hair either way compares
+        // near 0.
+        auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
+        const Vec3 e = o.transform().eulerAngles();
+        return reflect::toJson(Vec3{signedAngle(e.x), signedAngle(e.y), signedAngle(e.z)});
+    }
     if (head == "text") {
         if (auto* t = o.get<Text>()) return t->text;
         if (auto* b = o.get<Button>()) return b->label;
@@ -464,8 +563,17 @@ const FieldInfo& ScenarioRunner::field(const std::string& expr) const {
 }
 
 json ScenarioRunner::classMember(const std::string& expr) {
-    const FieldInfo& f = field(expr);
-    return f.get(f.isStatic ? nullptr : &liveComponent(member(expr).first->name()));
+    // "Class.field@PATH" names the component on that object.
+    const auto at = expr.find('@');
+    const std::string name = expr.substr(0, at);
+    const FieldInfo& f = field(name);
+    if (f.isStatic) return f.get(nullptr);
+    const std::string className = member(name).first->name();
+    if (at == std::string::npos) return f.get(&liveComponent(className));
+    Object& o = resolve(expr.substr(at + 1));
+    for (auto& c : o.components())
+        if (c->className() == className) return f.get(c.get());
+    throw ScriptError(o.path() + " has no " + className);
 }
 
 Component& ScenarioRunner::liveComponent(const std::string& className) {

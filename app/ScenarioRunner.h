@@ -7,10 +7,13 @@
 // bad value).
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/vehicle/VehicleInput.h"
 
 namespace busrun {
 
@@ -19,6 +22,7 @@ class Component;
 struct FieldInfo;
 class Object;
 class Runtime;
+class VehicleController;
 
 class ScenarioRunner {
 public:
@@ -52,6 +56,10 @@ private:
     void print(const std::vector<std::string>& w);
     void expect(const std::vector<std::string>& w, const std::string& line);
     void dump();
+    void drive(const std::vector<std::string>& w);
+    void teleport(const std::vector<std::string>& w);
+    void autopilot(const std::vector<std::string>& w);
+    VehicleController* playerBus() const;
 
     Component& liveComponent(const std::string& className);
     // "Class.member": the class and the member's name.
@@ -62,6 +70,8 @@ private:
     Runtime& runtime_;
     std::ostream& out_;
     std::ostream& err_;
+    // What "drive" asked for, fed to the bus before every frame.
+    std::optional<VehicleInput> heldInput_;
 };
 
 }  // namespace busrun

@@ -5,7 +5,11 @@
 #include "level/LevelSeams.h"
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
+#include "platform/Animator.h"
 #include "platform/Runtime.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
 
@@ -23,6 +27,11 @@ constexpr const char* kMusicObject = "Music";
 constexpr const char* kPlayerTag = "Player";
 constexpr const char* kCameraBus = "BUS";
 constexpr const char* kStartInterstitial = "INT_Start";
+// Horn buttons of the steering modes: wheel, buttons, tilt.
+constexpr int kWheelHorn = 0;
+constexpr int kButtonsHorn = 1;
+constexpr int kTiltHorn = 2;
+constexpr const char* kMenuOpenFlag = "onOff";
 
 // One row per level 1 to 30: mission text, layout child of levelsdata, and
 // the start markers the bus takes its position and rotation from.
@@ -93,13 +102,18 @@ void GameManagerU::start() {
     }
 
     useButtonsMode();
-    LevelSeams::call(LevelSeams::get().useButtonSteering);
+    forEachBus([](VehicleController& bus) {
+        bus.useAccelerometerForSteering = false;
+        bus.useSteeringWheelForSteering = false;
+    });
 
     if (playsLevelLayout(mode)) showMissionText();
     enableSelectedBus();
 
     Object* player = runtime().findWithTag(kPlayerTag);
     playerNew = Ref<Object>(player);
+    // The vehicle camera follows the bus of this level.
+    if (auto* rig = runtime().findComponent<VehicleCamera>()) rig->target = playerNew;
     setActive(InteriorImage, false);
     invoke("ExtraCube", kExtraCubeDelay);
 
@@ -132,10 +146,12 @@ void GameManagerU::useButtonsMode() {
     settings.setInt(keys::TiltMode, 0);
     settings.setInt(keys::SteerMode, 0);
     settings.setInt(keys::ButtonMode, 1);
-    // Horn of the steering-wheel mode, the buttons mode and the tilt mode.
-    if (Object* h = at(HornButtons, 0)) h->setActive(false);
-    if (Object* h = at(HornButtons, 1)) h->setActive(true);
-    if (Object* h = at(HornButtons, 2)) h->setActive(false);
+    showHornOf(kButtonsHorn);
+}
+
+void GameManagerU::showHornOf(int mode) {
+    for (int i = 0; i < 3; ++i)
+        if (Object* h = at(HornButtons, i)) h->setActive(i == mode);
 }
 
 void GameManagerU::showLevelOneObjects() {
@@ -238,7 +254,9 @@ void GameManagerU::OnClickOKk() {
 void GameManagerU::OnClickPause() { showPause(); }
 
 void GameManagerU::showPause() {
-    LevelSeams::call(LevelSeams::get().silenceEngine);
+    forEachBus([](VehicleController& bus) {
+        if (bus.isActiveAndEnabled()) bus.silenceEngineSounds();
+    });
     LevelSeams::call(LevelSeams::get().showGamePlayInterstitial);
     // No pause while the engine hint is up.
     if (enginePanel && enginePanel->activeInHierarchy()) return;
@@ -329,6 +347,54 @@ Routine GameManagerU::videoLoadingText() {
     stopAllRoutines();
 }
 
+// ---- driving controls ------------------------------------------------------------------
+
+void GameManagerU::forEachBus(const std::function<void(VehicleController&)>& f) const {
+    for (Component* c : runtime().componentsOfClass(VehicleController::kClassName)) f(static_cast<VehicleController&>(*c));
+}
+
+void GameManagerU::toggleControlMenu() {
+    Object* menuButton = control.get();
+    Object* menu = menuButton ? menuButton->parent() : nullptr;
+    auto* animator = menu ? menu->get<Animator>() : nullptr;
+    if (animator) animator->setBool(kMenuOpenFlag, !animator->getBool(kMenuOpenFlag));
+}
+
+void GameManagerU::ButtonsControl(std::string btnName) {
+    struct Mode { const char* name; int tilt, steer, buttons; int horn; };
+    static constexpr Mode kModes[] = {
+        {"steer", 0, 1, 0, kWheelHorn}, {"button", 0, 0, 1, kButtonsHorn}, {"tilt", 1, 0, 0, kTiltHorn}};
+    if (btnName == "control") {
+        toggleControlMenu();
+        return;
+    }
+    for (const Mode& m : kModes) {
+        if (btnName != m.name) continue;
+        auto& settings = runtime().settings();
+        settings.setInt(keys::TiltMode, m.tilt);
+        settings.setInt(keys::SteerMode, m.steer);
+        settings.setInt(keys::ButtonMode, m.buttons);
+        forEachBus([&](VehicleController& bus) {
+            bus.useAccelerometerForSteering = m.tilt == 1;
+            bus.useSteeringWheelForSteering = m.steer == 1;
+        });
+        toggleControlMenu();
+        showHornOf(m.horn);
+        return;
+    }
+}
+
+void GameManagerU::SetGearValuetoReverse() { runtime().settings().setInt(keys::GearValue, 1); }
+
+void GameManagerU::TopResetBtn() {
+    Object* bus = playerNew.get();
+    if (!bus) return;
+    if (auto* body = bus->get<Rigidbody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+}
+
 // ---- what tools can reach -------------------------------------------------------------
 
 namespace {
@@ -371,6 +437,14 @@ void GameManagerU::describe(Describe<GameManagerU>& d) {
      .field("MissionTexts", &GameManagerU::MissionTexts)
      .field("loadMenu", &GameManagerU::loadMenu)
      .field("MenuButton", &GameManagerU::MenuButton)
+     .field("engineOnOff", &GameManagerU::engineOnOff)
+     .field("GareChangeSprite", &GameManagerU::GareChangeSprite)
+     .field("control", &GameManagerU::control)
+     .field("engineButton", &GameManagerU::engineButton)
+     .field("gareButton", &GameManagerU::gareButton)
+     .operation("ButtonsControl", &GameManagerU::ButtonsControl)
+     .operation("SetGearValuetoReverse", &GameManagerU::SetGearValuetoReverse)
+     .operation("TopResetBtn", &GameManagerU::TopResetBtn)
      .property("ALLOperation", &GameManagerU::allOperationState)
      .operation("SetActivePanel", &GameManagerU::SetActivePanel)
      .operation("showGameplay", &GameManagerU::showGameplay)

@@ -3,6 +3,7 @@
 // and bus, switches the level's screens, owns the game-time speed while a
 // level runs and leaves the scene for the menu, a restart or another scene.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace busrun {
 
 class AsyncSceneLoad;
+class VehicleController;
 
 class GameManagerU : public Behaviour<GameManagerU> {
 public:
@@ -41,6 +43,14 @@ public:
     std::vector<Ref<Object>> CameraButtons;
     Ref<Text> LevelNmbr;
     std::vector<Ref<Object>> MissionTexts;
+    // Driving controls: the engine pictures ([0] on, [1] off), the gear
+    // pictures ([0] forward, [1] reverse), the steering-mode menu button and
+    // the dashboard buttons that show the engine and gear state.
+    std::vector<std::string> engineOnOff;
+    std::vector<std::string> GareChangeSprite;
+    Ref<Object> control;
+    Ref<Object> engineButton;
+    Ref<Object> gareButton;
 
     // State.
     bool ClickNextBool = false;
@@ -81,6 +91,11 @@ public:
 
     void WatchVideo1();
 
+    // Driving controls.
+    void ButtonsControl(std::string btnName);
+    void SetGearValuetoReverse();
+    void TopResetBtn();
+
     // Life cycle.
     void awake() override;
     void start() override;
@@ -93,6 +108,10 @@ public:
 
 private:
     void useButtonsMode();
+    void showHornOf(int mode);
+    // Every bus controller of the scene, driven or not.
+    void forEachBus(const std::function<void(VehicleController&)>& f) const;
+    void toggleControlMenu();
     void showLevelOneObjects();
     void showMissionText();
     void enableSelectedBus();

@@ -1,8 +1,7 @@
 #pragma once
 // Where the level controller reaches services that the game does not have
 // yet: the ad service, the remote switch for the start-of-drive advert, the
-// cross-promotion popup, the road-event warning panel and the bus
-// controller. Each hook is empty until its service installs itself, and an
+// cross-promotion popup and the road-event warning panel. Each hook is empty until its service installs itself, and an
 // empty hook does nothing at all: none of them pretends the service is there.
 
 #include <functional>
@@ -21,9 +20,6 @@ struct LevelSeams {
     std::function<void()> showCrossPromotion;
     // Road events: the warning panel of the level's road-event component.
     std::function<void()> hideRoadEventWarning;
-    // Bus controller: silence the engine sounds; steer by buttons only.
-    std::function<void()> silenceEngine;
-    std::function<void()> useButtonSteering;
 
     static LevelSeams& get() {
         static LevelSeams seams;

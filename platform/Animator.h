@@ -26,7 +26,7 @@ public:
     void resetTrigger(const std::string& name) { triggers.erase(name); }
 
     static void describe(Describe<Animator>& d) {
-        d.field("speed", &Animator::speed)
+        d.field("speed", &Animator::speed).field("bools", &Animator::bools)
          .operation("setBool", &Animator::setBool).operation("getBool", &Animator::getBool)
          .operation("setTrigger", &Animator::setTrigger);
     }

@@ -40,6 +40,11 @@ public:
 
     // What the scenario runner and the button bindings know of the class.
     virtual const ClassInfo& info() const = 0;
+
+    // Which of the per-step calls the class has, so the main loop calls only
+    // those (a scene holds thousands of components with none of them).
+    enum Phase : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+    virtual unsigned framePhases() const { return kAllPhases; }
     const std::string& className() const;
 
     virtual void awake() {}
@@ -84,6 +89,7 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     std::size_t liveSlot_ = kNotLive;
+    std::size_t phaseSlot_[3] = {kNotLive, kNotLive, kNotLive};
 };
 
 }  // namespace busrun

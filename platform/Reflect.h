@@ -212,6 +212,21 @@ struct Convert<std::vector<T>> {
     }
 };
 
+template <class T>
+struct Convert<std::map<std::string, T>> {
+    static Json toJson(const std::map<std::string, T>& m) {
+        Json o = Json::object();
+        for (const auto& [k, v] : m) o[k] = Convert<T>::toJson(v);
+        return o;
+    }
+    static std::map<std::string, T> fromJson(const Json& j, const ObjectResolver& r) {
+        if (!j.is_object()) throw ReflectError("expected an object, got " + j.dump());
+        std::map<std::string, T> m;
+        for (const auto& [k, v] : j.items()) m[k] = Convert<T>::fromJson(v, r);
+        return m;
+    }
+};
+
 template <class... A, std::size_t... I>
 std::tuple<std::decay_t<A>...> wordsToArgs(const std::vector<std::string>& words, const ObjectResolver& r,
                                            std::index_sequence<I...>) {
@@ -316,11 +331,19 @@ const ClassInfo& classInfoOf() {
     return info;
 }
 
-// Base of every component class: ties the class to its description.
+// Base of every component class: ties the class to its description and
+// tells the main loop which per-step calls the class overrides.
 template <class T>
 class Behaviour : public Component {
 public:
     const ClassInfo& info() const override { return classInfoOf<T>(); }
+    unsigned framePhases() const override {
+        unsigned phases = 0;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) phases |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) phases |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) phases |= kLateUpdate;
+        return phases;
+    }
 };
 
 }  // namespace busrun

@@ -280,12 +280,24 @@ void Runtime::destroyPending() {
 void Runtime::registerLive(Component& c) {
     c.liveSlot_ = live_.size();
     live_.push_back(&c);
+    const unsigned phases = c.framePhases();
+    for (int p = 0; p < 3; ++p) {
+        if (!(phases & (1u << p))) continue;
+        c.phaseSlot_[p] = phases_[p].size();
+        phases_[p].push_back(&c);
+    }
+    if (!c.started_) pendingStart_.emplace_back(&c);
 }
 
 void Runtime::unregisterLive(Component& c) {
     if (c.liveSlot_ == Component::kNotLive) return;
     live_[c.liveSlot_] = nullptr;
     c.liveSlot_ = Component::kNotLive;
+    for (int p = 0; p < 3; ++p) {
+        if (c.phaseSlot_[p] == Component::kNotLive) continue;
+        phases_[p][c.phaseSlot_[p]] = nullptr;
+        c.phaseSlot_[p] = Component::kNotLive;
+    }
     liveHasGaps_ = true;
 }
 
@@ -293,6 +305,10 @@ void Runtime::compactLive() {
     if (!liveHasGaps_) return;
     std::erase(live_, nullptr);
     for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = i;
+    for (int p = 0; p < 3; ++p) {
+        std::erase(phases_[p], nullptr);
+        for (std::size_t i = 0; i < phases_[p].size(); ++i) phases_[p][i]->phaseSlot_[p] = i;
+    }
     liveHasGaps_ = false;
 }
 
@@ -313,12 +329,10 @@ void Runtime::frame(float realSeconds) {
 
     runStarts();
     runFixedSteps();
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        if (Component* c = live_[i]; c && c->started_ && !c->object().destroyPending()) c->update();
+    runPhase(1);
     runDelayedCalls();
     runRoutines();
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        if (Component* c = live_[i]; c && c->started_ && !c->object().destroyPending()) c->lateUpdate();
+    runPhase(2);
     destroyPending();
     compactLive();
     settings_.endFrame();
@@ -326,11 +340,27 @@ void Runtime::frame(float realSeconds) {
 }
 
 void Runtime::runStarts() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (!c || c->started_ || c->object().destroyPending()) continue;
+    // Indexes: a start may enable more components, which start here too.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || c->liveSlot_ == Component::kNotLive || c->object().destroyPending()) continue;
         c->started_ = true;
         c->start();
+    }
+    // Disabled before their first frame: they start when enabled again.
+    pendingStart_.clear();
+}
+
+void Runtime::runPhase(int phase) {
+    auto& list = phases_[phase];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || c->object().destroyPending()) continue;
+        switch (phase) {
+            case 0: c->fixedUpdate(); break;
+            case 1: c->update(); break;
+            default: c->lateUpdate(); break;
+        }
     }
 }
 
@@ -340,8 +370,7 @@ void Runtime::runFixedSteps() {
     if (step <= 0) return;
     while (fixedAccumulator_ >= step) {
         fixedAccumulator_ -= step;
-        for (std::size_t i = 0; i < live_.size(); ++i)
-            if (Component* c = live_[i]; c && c->started_ && !c->object().destroyPending()) c->fixedUpdate();
+        runPhase(0);
         if (physics_) physics_->step(step);
         if (physicsStep_) physicsStep_(step);
     }

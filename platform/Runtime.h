@@ -158,6 +158,7 @@ private:
     void unregisterLive(Component& c);
     void compactLive();
     void runStarts();
+    void runPhase(int phase);
     void runFixedSteps();
     void runDelayedCalls();
     void runRoutines();
@@ -191,7 +192,11 @@ private:
     const SceneInfo* requestedLoad_ = nullptr;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
 
+    // Every enabled component, and those of them that have each per-step
+    // call; gaps left by components that went are closed after the frame.
     std::vector<Component*> live_;
+    std::vector<Component*> phases_[3];
+    std::vector<Ref<Component>> pendingStart_;
     bool liveHasGaps_ = false;
     std::vector<Ref<Object>> toDestroy_;
     std::vector<std::shared_ptr<DelayedCall>> delayed_;

@@ -1,5 +1,7 @@
 #pragma once
 // What the renderer draws for an object: a simple solid in its local space.
+// Boxes and spheres are centred on the object; a cylinder stands on its
+// local y axis; a plane lies flat in x and z.
 
 #include <string>
 #include <vector>

@@ -2,15 +2,29 @@
 // the level layouts and the mission texts, comes from
 // assets/levels/gameplay.json; the screens are laid out here.
 
+#include "level/EngineStartButton.h"
 #include "level/GameManagerU.h"
+#include "level/GearButton.h"
+#include "level/InCabOverlay.h"
+#include "level/SwithCamras.h"
+#include "level/miniMap.h"
+#include "level/moveWithbus.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/ui/UiRect.h"
+#include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
+#include "scenes/BusBuilder.h"
+#include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiFactory.h"
 
@@ -41,11 +55,6 @@ Vec3 vec(const json& j, const std::string& what) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-Color color(const json& j, const std::string& what) {
-    const Vec3 c = vec(j, what);
-    return {c.x, c.y, c.z, 1};
-}
-
 std::string text(const json& j, const std::string& what) {
     if (!j.is_string()) bad(what + " must be a text");
     return j.get<std::string>();
@@ -66,7 +75,11 @@ Shape& shape(Object& o, Shape::Kind kind, Vec3 size, Color c) {
 
 void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     Object& world = scene.create("World");
-    shape(world.createChild("Ground"), Shape::Kind::Plane, {600, 0, 600}, {0.35f, 0.55f, 0.3f, 1});
+    Object& ground = world.createChild("Ground");
+    shape(ground, Shape::Kind::Plane, {600, 0, 600}, {0.35f, 0.55f, 0.3f, 1});
+    auto& land = ground.add<Collider>();
+    land.kind = Collider::Kind::Ground;
+    land.size = {600, 0, 600};
 
     Object& levels = world.createChild("levelsdata");
     const json& layouts = list(doc, "layouts", kLayouts);
@@ -90,13 +103,8 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     const json& busList = list(doc, "buses", kBuses);
     const json placement = doc.value("busPlacement", json());
     for (std::size_t k = 0; k < busList.size(); ++k) {
-        const std::string what = "buses[" + std::to_string(k) + "]";
-        Object& bus = buses.createChild(text(busList[k].value("name", json()), what + ".name"));
-        bus.setTag("Player");
+        Object& bus = buildBus(buses, busList[k], "buses[" + std::to_string(k) + "]");
         placeAt(bus, placement, "busPlacement");
-        const float length = busList[k].value("length", 12.0f);
-        shape(bus.createChild("Body"), Shape::Kind::Box, {2.5f, 3.2f, length}, color(busList[k].value("color", json()), what + ".color"));
-        bus.setActive(false);
         gm.BusesToEnable.emplace_back(&bus);
     }
 
@@ -121,6 +129,57 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     music.setEnabled(false);
 }
 
+// The engine and gear buttons of the dashboard, with the level timer's panel
+// that the first engine start shows from level 21 on.
+void buildDashboard(Object& panel, GameManagerU& gm) {
+    gm.engineOnOff = {"engine_on", "engine_off"};
+    gm.GareChangeSprite = {"gear_forward", "gear_reverse"};
+
+    Object& engine = panel.createChild("engineButton");
+    auto& engineDash = engine.add<DashboardButton>();
+    engineDash.type = DashboardButton::Type::Start;
+    engine.add<Image>().sprite = gm.engineOnOff[1];
+    engine.add<Button>().bind(engineDash, "press");
+    engine.add<Animator>().setBool("attention", true);
+    auto& starter = engine.add<EngineStartButton>();
+    gm.engineButton = Ref<Object>(engine);
+
+    Object& gear = panel.createChild("gareButton");
+    auto& gearDash = gear.add<DashboardButton>();
+    gearDash.type = DashboardButton::Type::Gear;
+    gear.add<Image>().sprite = gm.GareChangeSprite[0];
+    gear.add<Button>().bind(gearDash, "press");
+    gear.add<GearButton>();
+    gm.gareButton = Ref<Object>(gear);
+
+    Object& timer = ui::panel(panel, "TimerPanel", {0.5f, 1, 0, -100, 220, 60});
+    ui::label(timer, "TimerText", "", {0.5f, 0.5f, 0, 0, 200, 50}, 34);
+    timer.setActive(false);
+    starter.TimerPanel = Ref<Object>(timer);
+
+    ui::place(engine, {0, 0, 110, 110, 130, 130});
+    ui::place(gear, {0, 0, 260, 90, 110, 110});
+}
+
+// The steering-mode menu: the button opens it, the three modes close it.
+void buildSteeringMenu(Object& panel, GameManagerU& gm) {
+    Object& menu = panel.createChild("SteeringMenu");
+    ui::place(menu, {0, 1, 160, -200, 300, 320});
+    menu.add<Animator>().setBool("onOff", false);
+    Button& open = ui::button(menu, "control", "Controls", {0.5f, 1, 0, -40, 260, 70}, gm, "ButtonsControl");
+    open.clearBindings();
+    open.bind(gm, "ButtonsControl", {"control"});
+    gm.control = Ref<Object>(open.object());
+    const std::pair<const char*, const char*> modes[] = {{"steer", "Wheel"}, {"button", "Buttons"}, {"tilt", "Tilt"}};
+    float y = -120;
+    for (const auto& [mode, caption] : modes) {
+        Button& b = ui::button(menu, std::string("Mode_") + mode, caption, {0.5f, 1, 0, y, 260, 64}, gm, "ButtonsControl");
+        b.clearBindings();
+        b.bind(gm, "ButtonsControl", {mode});
+        y -= 74;
+    }
+}
+
 void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
     Object& panel = ui::panel(canvas, "GamePlayPanel", ui::kFullScreen, {0, 0, 0, 0});
     gm.GamePlayPanel = Ref<Object>(panel);
@@ -136,11 +195,13 @@ void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
         gm.HornButtons.emplace_back(&horn);
     }
     // Camera switch for most buses, and the one for the bus named "BUS".
-    for (const char* name : {"CameraButton", "CameraButtonBUS"}) {
-        Object& cam = panel.createChild(name);
-        cam.add<Button>().label = "Camera";
-        gm.CameraButtons.emplace_back(&cam);
-    }
+    auto& switcher = panel.add<SwithCamras>();
+    ui::button(panel, "CameraButton", "Camera", {1, 0.5f, -70, 120, 110, 70}, switcher, "switch_Camera");
+    ui::button(panel, "CameraButtonBUS", "Camera", {1, 0.5f, -70, 120, 110, 70}, switcher, "switch_Camera");
+    for (const char* name : {"CameraButton", "CameraButtonBUS"}) gm.CameraButtons.emplace_back(panel.findChild(name));
+    ui::button(panel, "StopBusButton", "Stop", {1, 0.5f, -70, 30, 110, 70}, gm, "TopResetBtn");
+    buildDashboard(panel, gm);
+    buildSteeringMenu(panel, gm);
 }
 
 void buildBriefing(Object& canvas, GameManagerU& gm, const json& doc) {
@@ -217,12 +278,41 @@ void buildLoadingAndVideoScreens(Object& canvas, GameManagerU& gm) {
     gm.InteriorImage = Ref<Object>(interior);
 }
 
+// The camera that follows the bus (with the in-cab picture rule), the
+// minimap camera and the minimap's bus marker.
+void buildCameras(Scene& scene) {
+    Object& main = scene.create("MainCamera");
+    main.setTag("MainCamera");
+    main.add<Camera>();
+    main.add<VehicleCamera>();
+    main.add<InCabOverlay>();
+
+    Object& minimap = scene.create("MiniMapCamera");
+    minimap.transform().setLocalPosition({0, 120, 0});
+    auto& top = minimap.add<Camera>();
+    top.orthographic = true;
+    top.orthographicSize = 60;
+    top.depth = 1;
+    top.viewportX = 0.78f;
+    top.viewportY = 0.70f;
+    top.viewportWidth = 0.2f;
+    top.viewportHeight = 0.28f;
+    minimap.add<miniMap>();
+
+    Object& marker = scene.create("BusMarker");
+    marker.transform().setLocalPosition({0, 60, 0});
+    shape(marker, Shape::Kind::Box, {4, 0.5f, 8}, {1, 0.2f, 0.2f, 1});
+    marker.add<moveWithbus>();
+}
+
 }  // namespace
 
 void buildGamePlay(Scene& scene) {
     const json doc = assets::loadJson(kContent);
     auto& gm = scene.create("GameManager").add<GameManagerU>();
     buildWorld(scene, doc, gm);
+    buildTownAndLevels(*gm.levelsdata);
+    buildCameras(scene);
     Object& canvas = scene.create("Canvas");
     buildDrivingScreen(canvas, gm);
     buildBriefing(canvas, gm, doc);

@@ -1,6 +1,34 @@
 #include "scenes/SceneCatalog.h"
 
 #include "level/GameManagerU.h"
+#include "level/Checkpoint.h"
+#include "level/trigger.h"
+#include "level/BackTrigger.h"
+#include "level/WheelRotation.h"
+#include "level/AnimControl.h"
+#include "level/CustomEventTriggers.h"
+#include "level/DestroyCustom.h"
+#include "level/test.h"
+#include "level/RestartButtonDisplayHandler.h"
+#include "level/Turnoff.h"
+#include "level/GeneralAudioManager.h"
+#include "level/Rotate.h"
+#include "level/csRotate.h"
+#include "level/EngineStartButton.h"
+#include "level/GearButton.h"
+#include "level/Camera_Manager.h"
+#include "level/SwithCamras.h"
+#include "level/miniMap.h"
+#include "level/moveWithbus.h"
+#include "level/InCabOverlay.h"
+#include "platform/AnimationPlayer.h"
+#include "platform/Camera.h"
+#include "platform/PathFollower.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
@@ -28,6 +56,34 @@ void registerAll(Runtime& runtime) {
 
 void describeAllClasses() {
     classInfoOf<GameManagerU>();
+    classInfoOf<Checkpoint>();
+    classInfoOf<trigger>();
+    classInfoOf<BackTrigger>();
+    classInfoOf<WheelRotation>();
+    classInfoOf<AnimControl>();
+    classInfoOf<CustomEventTriggers>();
+    classInfoOf<DestroyCustom>();
+    classInfoOf<test>();
+    classInfoOf<RestartButtonDisplayHandler>();
+    classInfoOf<Turnoff>();
+    classInfoOf<GeneralAudioManager>();
+    classInfoOf<Rotate>();
+    classInfoOf<csRotate>();
+    classInfoOf<EngineStartButton>();
+    classInfoOf<GearButton>();
+    classInfoOf<Camera_Manager>();
+    classInfoOf<SwithCamras>();
+    classInfoOf<miniMap>();
+    classInfoOf<moveWithbus>();
+    classInfoOf<InCabOverlay>();
+    classInfoOf<AnimationPlayer>();
+    classInfoOf<Camera>();
+    classInfoOf<PathFollower>();
+    classInfoOf<Collider>();
+    classInfoOf<Rigidbody>();
+    classInfoOf<DashboardButton>();
+    classInfoOf<VehicleCamera>();
+    classInfoOf<VehicleController>();
     classInfoOf<GameModeManager>();
     classInfoOf<GameModeController>();
     classInfoOf<LevelSelectionDemo>();

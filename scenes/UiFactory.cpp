@@ -7,9 +7,9 @@
 
 namespace busrun::ui {
 
-namespace {
 void place(Object& o, const Place& p) {
-    auto& r = o.add<UiRect>();
+    UiRect* rect = o.get<UiRect>();
+    auto& r = rect ? *rect : o.add<UiRect>();
     r.anchorX = p.anchorX;
     r.anchorY = p.anchorY;
     r.offsetX = p.offsetX;
@@ -17,7 +17,6 @@ void place(Object& o, const Place& p) {
     r.width = p.width;
     r.height = p.height;
 }
-}  // namespace
 
 Object& panel(Object& parent, const std::string& name, Place where, Color background) {
     Object& o = parent.createChild(name);

@@ -23,6 +23,8 @@ struct Place {
 
 inline constexpr Place kFullScreen{0.5f, 0.5f, 0, 0, 1280, 720};
 
+// Where an element sits on screen (adds or updates its UiRect).
+void place(Object& o, const Place& where);
 // A screen: a full-screen or placed rect with a background image.
 Object& panel(Object& parent, const std::string& name, Place where = kFullScreen,
               Color background = {0, 0, 0, 0.6f});

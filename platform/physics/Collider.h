@@ -31,8 +31,9 @@ public:
     // The body this collider moves with, if any.
     Rigidbody* attachedRigidbody() const;
 
-    // Call after moving a static collider or a trigger's shape by hand;
-    // triggers follow their object every physics step by themselves.
+    // Call after moving a static collider or scaling any collider's object;
+    // triggers and bodies follow their object every physics step by
+    // themselves, and changes of the fields above are noticed at the next step.
     void shapeChanged();
 
     void onEnable() override;

@@ -74,17 +74,16 @@ struct FollowObjectState : btMotionState {
 
 // What a collider's shape was made from, to notice changes made after it
 // was enabled (a builder sets the size right after adding the component).
+// A change of the object's scale is announced with shapeChanged().
 struct ShapeSettings {
     Collider::Kind kind;
-    Vec3 size, center, scale;
+    Vec3 size, center;
     float radius;
     bool isTrigger;
     friend bool operator==(const ShapeSettings&, const ShapeSettings&) = default;
 };
 
-ShapeSettings settingsOf(const Collider& c) {
-    return {c.kind, c.size, c.center, c.object().transform().lossyScale(), c.radius, c.isTrigger};
-}
+ShapeSettings settingsOf(const Collider& c) { return {c.kind, c.size, c.center, c.radius, c.isTrigger}; }
 
 struct ColliderSlot {
     Collider* collider = nullptr;
@@ -125,6 +124,9 @@ struct PhysicsWorld::Impl {
     explicit Impl(Runtime& rt) : runtime(rt) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, kGravity, 0));
+        // Static colliders do not move by themselves: only bodies and
+        // triggers need their bounds refreshed each step.
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
@@ -165,6 +167,8 @@ struct PhysicsWorld::Impl {
             object = std::make_unique<btCollisionObject>();
             object->setUserIndex(kStaticRole);
             object->setFriction(c.friction);
+            // Asleep, a static collider's bounds are not recomputed each step.
+            object->setActivationState(ISLAND_SLEEPING);
         }
         object->setCollisionShape(slot.shape.get());
         object->setUserPointer(&slot);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameSession.h"
+
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -82,41 +84,11 @@ const json& scenePlacement() {
 }
 
 // One game, run in-process, with the level scene loaded and started.
-class LevelGame {
+class LevelGame : public testkit::GameSession {
 public:
-    LevelGame() {
-        GameOptions options;
-        options.headless = true;
-        options.settingsInMemory = true;
-        setUpGame(runtime_, options);
-    }
-
-    void run(const std::string& command) {
-        try {
-            runner_.execute(command);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << command << "\n  " << e.what();
-        }
-    }
-
-    void expect(const std::string& check) { run("expect " + check); }
-
-    json value(const std::string& expression) {
-        std::vector<std::string> words;
-        std::istringstream in(expression);
-        for (std::string w; in >> w;) words.push_back(w);
-        std::size_t used = 0;
-        try {
-            return runner_.evaluate(words, used);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << expression << "\n  " << e.what();
-            return json();
-        }
-    }
-
     void start(int level, const std::string& mode, int bus) {
         run("play " + std::to_string(level) + " " + mode + " bus=" + std::to_string(bus));
-        runner_.frames(1);
+        frames(1);
     }
 
     // The driven bus stands where the marker stands, or keeps its placement.
@@ -126,11 +98,6 @@ public:
                             : value(std::string(what) + " playerPositions/#" + std::to_string(marker)).dump();
         expect(std::string(what) + " tag:Player ~= " + expected);
     }
-
-private:
-    Runtime runtime_;
-    std::ostringstream out_, err_;
-    ScenarioRunner runner_{runtime_, out_, err_};
 };
 
 json only(int index) { return json::array({index}); }

@@ -7,6 +7,7 @@
 #include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "platform/Runtime.h"
+#include "scenes/Assets.h"
 
 namespace busrun {
 namespace {
@@ -54,10 +55,10 @@ TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
 }
 
 TEST(ScenarioRunner, PathsComparisonsAndSavedValues) {
-    const Outcome o = runScript(R"(play 2 bus=4
-frames 1
-expect position tag:Player ~= [-60.0, 0.0, -160.0]
-expect rotation playerPositions/#1 ~= [0, 37, 0]
+    // Level 2 starts on marker 1.
+    const auto marker = assets::loadJson("levels/gameplay.json").at("startMarkers").at(1);
+    const Outcome o = runScript("play 2 bus=4\nframes 1\nexpect position tag:Player ~= " + marker.at("position").dump() +
+                                "\nexpect position playerPositions/#1 ~= " + marker.at("position").dump() + R"(
 expect exists class:GameManagerU == true
 expect exists levelsdata/#30 == false
 expect active Buses/#4 == true

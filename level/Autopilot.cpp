@@ -1,0 +1,350 @@
+#include "level/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "level/LevelRoute.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr const char* kBusTag = "Player";
+constexpr float kKmhPerMs = 3.6f;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kRadToDeg = 180.0f / kPi;
+
+// How far the bus's front wheels turn, as the vehicle layer sets them: a
+// full lock at walking pace that narrows with speed.
+constexpr float kLockStandingDegrees = 35;
+constexpr float kLockFastDegrees = 6;
+constexpr float kLockFadeKmh = 90;
+
+// At a stop.
+constexpr float kStandstillKmh = 0.5f;
+constexpr float kStopToleranceMetres = 1.5f;  // short of the stop's centre that still counts as there
+constexpr float kStopMarginMetres = 0.3f;     // aim this much short, the brakes take the rest
+constexpr float kApproachSlackMetres = 10;    // "stopping" starts this far before the braking distance
+// A lower limit is reached this far before its sign, the pedals being a little behind the plan.
+constexpr float kSignLeadMetres = 5;
+// A stop holds the bus as soon as the bus touches its volume, with the
+// bus's centre well short of the stop's; a hold further away is not the stop's.
+constexpr float kHoldReachMetres = 20;
+
+// Bends: their sharpness is the turn over a stretch of twice this length,
+// looked for this far ahead, every so many metres.
+constexpr float kBendHalfWindowMetres = 5;
+constexpr float kBendHorizonMetres = 60;
+constexpr float kBendSampleMetres = 2;
+// Segments the bus may have moved on by since the last step.
+constexpr int kTrackWindow = 4;
+
+// Pedals: a steady share of throttle that holds a speed against drag, plus
+// a correction for the difference; light braking beyond a small band.
+constexpr float kCruiseThrottlePerKmh = 0.006f;
+constexpr float kThrottlePerKmh = 0.08f;
+constexpr float kBrakePerKmh = 0.12f;
+constexpr float kSpeedBandKmh = 1.5f;
+constexpr float kHoldBrake = 1;
+
+const std::string kDriving = "driving";
+const std::string kStopping = "stopping";
+const std::string kWaiting = "waiting";
+const std::string kFinished = "finished";
+
+float lockDegrees(float kmh) {
+    const float fade = std::clamp(std::fabs(kmh) / kLockFadeKmh, 0.0f, 1.0f);
+    return kLockStandingDegrees + (kLockFastDegrees - kLockStandingDegrees) * fade;
+}
+
+float turnBetween(float from, float to) {
+    float d = to - from;
+    while (d > kPi) d -= 2 * kPi;
+    while (d < -kPi) d += 2 * kPi;
+    return d;
+}
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+void Autopilot::onEnable() {
+    route_.reset();
+    state = kDriving;
+}
+
+void Autopilot::onDisable() {
+    // Let go of the pedals and the wheel.
+    if (bus_) bus_->input = VehicleInput{};
+}
+
+void Autopilot::Release() {
+    if (state == kWaiting || state == kStopping) leaveStop();
+}
+
+void Autopilot::fixedUpdate() {
+    if (!findBus()) return;
+    VehicleController& bus = *bus_;
+    if (startEngine && !bus.engineRunning && !bus.engineStarting) bus.startEngine();
+    if (!findRoute(bus.transform().position())) {
+        state = kFinished;
+        holdStill(bus);
+        return;
+    }
+    track(bus.transform().position(), kTrackWindow);
+    // A careful driver moves off in a forward gear.
+    if (bus.currentGear() < 0) bus.changeGear(0);
+    watchStop(*body_, bus.forwardSpeedKmh());
+    if (state == kWaiting || state == kFinished) {
+        holdStill(bus);
+        return;
+    }
+    follow(bus);
+}
+
+// ---- finding what to drive and where ---------------------------------------------
+
+bool Autopilot::findBus() {
+    if (bus_ && body_ && bus_->object().activeInHierarchy()) return true;
+    bus_.reset();
+    body_.reset();
+    Object* bus = runtime().findWithTag(kBusTag);
+    if (!bus) return false;
+    auto* controller = bus->get<VehicleController>();
+    auto* body = bus->get<Rigidbody>();
+    if (!controller || !body) return false;
+    bus_ = Ref<VehicleController>(controller);
+    body_ = Ref<Rigidbody>(body);
+    return true;
+}
+
+// The route of the layout that is on. A newly found one is joined where the
+// bus is, with the stops already behind it left out: the autopilot may be
+// switched on anywhere along the way.
+bool Autopilot::findRoute(Vec3 busPosition) {
+    if (route_ && route_->object().activeInHierarchy()) return true;
+    route_.reset();
+    for (Component* c : runtime().componentsOfClass(LevelRoute::kClassName)) {
+        auto* route = dynamic_cast<LevelRoute*>(c);
+        if (!route || !route->object().activeInHierarchy() || route->points.size() < 2) continue;
+        route_ = Ref<LevelRoute>(route);
+        break;
+    }
+    if (!route_) return false;
+    marks_.clear();
+    for (std::size_t i = 0; i < route_->points.size(); ++i) marks_.push_back(route_->distanceTo(static_cast<int>(i)));
+    segment_ = 0;
+    track(busPosition, static_cast<int>(route_->points.size()));
+    nextStop = 0;
+    while (nextStop < route_->stopCount() && distanceToNextStop() < -kStopToleranceMetres) ++nextStop;
+    sawHeld_ = false;
+    state = kDriving;
+    return true;
+}
+
+// ---- following the route -----------------------------------------------------------
+
+void Autopilot::follow(VehicleController& bus) {
+    const float speedKmh = bus.forwardSpeedKmh();
+    const float speed = std::max(0.0f, speedKmh / kKmhPerMs);
+    const float limit = speedLimitMs();
+    const float stop = std::sqrt(2 * comfortDecelerationMs2 * std::max(0.0f, distanceToNextStop() - kStopMarginMetres));
+    const float wanted = std::min({limit, bendSpeedLimitMs(), stop});
+    targetSpeedKmh_ = wanted * kKmhPerMs;
+    bus.input.steer = steerFor(bus, speed);
+    bus.input.handbrake = false;
+    pedals(bus, targetSpeedKmh_, speedKmh);
+}
+
+// Pure pursuit: the arc from the rear axle through a point ahead on the
+// route gives the wheel angle.
+float Autopilot::steerFor(const VehicleController& bus, float speedMs) const {
+    const auto [rearAxle, base] = axles(bus);
+    const Vec3 rear = bus.transform().transformPoint({0, 0, rearAxle});
+    const float ahead = std::clamp(lookAheadSeconds * speedMs, minLookAheadMetres, maxLookAheadMetres);
+    const Vec3 target = pointAt(along_ + ahead);
+    const Vec3 local = bus.transform().rotation().inverse() * flat(target - rear);
+    const float reach = local.x * local.x + local.z * local.z;
+    const float lock = lockDegrees(speedMs * kKmhPerMs);
+    if (reach < 1e-4f) return 0;
+    if (local.z <= 0) return local.x >= 0 ? 1.0f : -1.0f;  // the point is behind: turn round it
+    const float wheel = std::atan(base * 2 * local.x / reach) * kRadToDeg;
+    return std::clamp(wheel / lock, -1.0f, 1.0f);
+}
+
+void Autopilot::pedals(VehicleController& bus, float wantedKmh, float speedKmh) const {
+    VehicleInput& in = bus.input;
+    if (wantedKmh <= kStandstillKmh) {
+        in.throttle = 0;
+        in.brake = kHoldBrake;
+        return;
+    }
+    const float error = wantedKmh - speedKmh;
+    if (error >= -kSpeedBandKmh) {
+        in.brake = 0;
+        in.throttle = std::clamp(kCruiseThrottlePerKmh * wantedKmh + kThrottlePerKmh * error, 0.0f, 1.0f);
+        return;
+    }
+    in.throttle = 0;
+    in.brake = std::clamp(kBrakePerKmh * (-error - kSpeedBandKmh), 0.0f, 1.0f);
+}
+
+// The limit here, or a lower one ahead that the bus must be down to by its sign.
+float Autopilot::speedLimitMs() const {
+    float allowed = route_->speedLimitKmh(segment_) / kKmhPerMs;
+    const std::size_t count = std::min(route_->limitFrom.size(), route_->limitKmh.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int from = route_->limitFrom[i];
+        if (from <= segment_ || from >= static_cast<int>(marks_.size())) continue;
+        const float ahead = std::max(0.0f, marks_[static_cast<std::size_t>(from)] - along_ - kSignLeadMetres);
+        const float limit = route_->limitKmh[i] / kKmhPerMs;
+        allowed = std::min(allowed, std::sqrt(limit * limit + 2 * comfortDecelerationMs2 * ahead));
+    }
+    return allowed;
+}
+
+// The slowest a bend ahead asks for, by what the bus can shed before it.
+float Autopilot::bendSpeedLimitMs() const {
+    float slowest = std::numeric_limits<float>::max();
+    const float end = marks_.back();
+    for (float d = 0; d <= kBendHorizonMetres && along_ + d <= end; d += kBendSampleMetres) {
+        const float s = along_ + d;
+        const float turn = std::fabs(turnBetween(headingAt(s - kBendHalfWindowMetres), headingAt(s + kBendHalfWindowMetres)));
+        if (turn < 1e-3f) continue;
+        const float bendSpeed = std::sqrt(lateralAccelerationMs2 * 2 * kBendHalfWindowMetres / turn);
+        slowest = std::min(slowest, std::sqrt(bendSpeed * bendSpeed + 2 * comfortDecelerationMs2 * d));
+    }
+    return slowest;
+}
+
+// The rear axle's place along the bus and the distance to the steering axle.
+std::pair<float, float> Autopilot::axles(const VehicleController& bus) const {
+    const auto& wheels = bus.wheelPositions;
+    if (wheels.empty()) return {0, 1};
+    float front = wheels.front().z;
+    for (const Vec3& w : wheels) front = std::max(front, w.z);
+    float rear = 0;
+    int behind = 0;
+    for (const Vec3& w : wheels) {
+        if (w.z >= front - 0.01f) continue;
+        rear += w.z;
+        ++behind;
+    }
+    if (behind == 0) return {front, 1};
+    rear /= static_cast<float>(behind);
+    return {rear, std::max(front - rear, 0.1f)};
+}
+
+// ---- stops -----------------------------------------------------------------------------
+
+void Autopilot::watchStop(const Rigidbody& body, float speedKmh) {
+    if (nextStop >= route_->stopCount()) {
+        state = kFinished;
+        return;
+    }
+    const float toStop = distanceToNextStop();
+    if (body.isKinematic() && toStop < kHoldReachMetres) {
+        sawHeld_ = true;
+        state = kWaiting;
+        return;
+    }
+    if (sawHeld_) {
+        leaveStop();
+        return;
+    }
+    if (state == kWaiting) return;
+    if (std::fabs(speedKmh) < kStandstillKmh && toStop < kStopToleranceMetres) {
+        state = kWaiting;
+        return;
+    }
+    const float speed = speedKmh / kKmhPerMs;
+    state = toStop < speed * speed / (2 * comfortDecelerationMs2) + kApproachSlackMetres ? kStopping : kDriving;
+}
+
+void Autopilot::holdStill(VehicleController& bus) {
+    bus.input.throttle = 0;
+    bus.input.brake = kHoldBrake;
+    bus.input.steer = 0;
+    targetSpeedKmh_ = 0;
+}
+
+void Autopilot::leaveStop() {
+    ++nextStop;
+    sawHeld_ = false;
+    state = nextStop < route_->stopCount() ? kDriving : kFinished;
+}
+
+// ---- the bus's place on the route ---------------------------------------------------
+
+// The nearest point on the segments from the current one to `window`
+// ahead; the bus never goes back along the route.
+void Autopilot::track(Vec3 position, int window) {
+    const auto& points = route_->points;
+    const int last = std::min(segment_ + window, static_cast<int>(points.size()) - 2);
+    float best = std::numeric_limits<float>::max();
+    for (int i = segment_; i <= last; ++i) {
+        const Vec3 a = flat(points[static_cast<std::size_t>(i)]);
+        const Vec3 b = flat(points[static_cast<std::size_t>(i) + 1]);
+        const Vec3 ab = b - a;
+        const float length = ab.length();
+        const float t = length > 0 ? std::clamp(dot(flat(position) - a, ab) / (length * length), 0.0f, 1.0f) : 0.0f;
+        const float gap = distance(flat(position), a + ab * t);
+        if (gap >= best) continue;
+        best = gap;
+        segment_ = i;
+        along_ = marks_[static_cast<std::size_t>(i)] + t * length;
+    }
+    targetIndex = segment_ + 1;
+}
+
+float Autopilot::distanceToNextStop() const {
+    if (nextStop >= route_->stopCount()) return std::numeric_limits<float>::max();
+    const int index = route_->stopIndices[static_cast<std::size_t>(nextStop)];
+    return marks_[static_cast<std::size_t>(index)] - along_;
+}
+
+// The point `metres` along the route; past its end, straight on.
+Vec3 Autopilot::pointAt(float metres) const {
+    const auto& points = route_->points;
+    std::size_t i = 0;
+    while (i + 2 < points.size() && marks_[i + 1] < metres) ++i;
+    const Vec3 a = points[i];
+    const Vec3 b = points[i + 1];
+    const float length = marks_[i + 1] - marks_[i];
+    const float t = length > 0 ? (metres - marks_[i]) / length : 0.0f;
+    return a + (b - a) * std::max(t, 0.0f);
+}
+
+float Autopilot::headingAt(float metres) const {
+    const auto& points = route_->points;
+    std::size_t i = 0;
+    while (i + 2 < points.size() && marks_[i + 1] < metres) ++i;
+    const Vec3 d = points[i + 1] - points[i];
+    return std::atan2(d.x, d.z);
+}
+
+// ---- description ------------------------------------------------------------------------
+
+void Autopilot::describe(Describe<Autopilot>& d) {
+    d.field("startEngine", &Autopilot::startEngine)
+     .field("comfortDecelerationMs2", &Autopilot::comfortDecelerationMs2)
+     .field("lateralAccelerationMs2", &Autopilot::lateralAccelerationMs2)
+     .field("lookAheadSeconds", &Autopilot::lookAheadSeconds)
+     .field("minLookAheadMetres", &Autopilot::minLookAheadMetres)
+     .field("maxLookAheadMetres", &Autopilot::maxLookAheadMetres)
+     .field("state", &Autopilot::state)
+     .field("targetIndex", &Autopilot::targetIndex)
+     .field("nextStop", &Autopilot::nextStop)
+     .property("targetSpeedKmh", &Autopilot::targetSpeedKmh)
+     .property("enabled", &Autopilot::isOn)
+     .operation("setEnabled", &Autopilot::setOn)
+     .operation("On", &Autopilot::On)
+     .operation("Off", &Autopilot::Off)
+     .operation("Release", &Autopilot::Release);
+}
+
+}  // namespace busrun

@@ -1,0 +1,55 @@
+#include "level/Camera_Manager.h"
+
+#include "platform/Runtime.h"
+#include "platform/Shape.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace busrun {
+
+namespace {
+constexpr double kMainCameraDelay = 0.3;
+constexpr int kInCabCamera = 1;
+constexpr const char* kSeeThrough = "Transparent/Diffuse";
+constexpr const char* kSolid = "Legacy Shaders/Diffuse";
+}  // namespace
+
+void Camera_Manager::start() {
+    PlayerG = Ref<Object>(runtime().findWithTag("Glass"));
+    camera_NO = 1;
+    invoke("takeMainCamera", kMainCameraDelay);
+}
+
+void Camera_Manager::takeMainCamera() {
+    Object* main = runtime().findWithTag("MainCamera");
+    Camera* camera = main ? main->get<Camera>() : nullptr;
+    if (player_Cameras.empty()) player_Cameras.emplace_back();
+    player_Cameras[0] = Ref<Camera>(camera);
+}
+
+void Camera_Manager::switch_camera() {
+    const int count = static_cast<int>(player_Cameras.size());
+    if (camera_NO < 0 || camera_NO >= count) camera_NO = 0;
+    if (count == 0) return;
+    const int shown = camera_NO;
+    for (int i = 0; i < count; ++i)
+        if (Camera* c = player_Cameras[static_cast<std::size_t>(i)].get()) c->setEnabled(i == shown);
+    ++camera_NO;
+    applyGlass(shown);
+}
+
+void Camera_Manager::applyGlass(int shownCamera) const {
+    Shape* glass = PlayerG ? PlayerG->get<Shape>() : nullptr;
+    if (!glass) return;
+    // Which material is the glass depends on the bus model.
+    const VehicleCamera* rig = runtime().findComponent<VehicleCamera>();
+    const Object* bus = rig ? rig->target.get() : nullptr;
+    const std::string name = bus ? bus->name() : std::string();
+    std::size_t slot = 0;
+    if (name == "bus2") slot = 1;
+    else if (name == "bus1") slot = 2;
+    else return;
+    if (glass->materialShaders.size() <= slot) glass->materialShaders.resize(slot + 1, kSolid);
+    glass->materialShaders[slot] = shownCamera == kInCabCamera ? kSeeThrough : kSolid;
+}
+
+}  // namespace busrun

@@ -1,0 +1,28 @@
+#include "level/Checkpoint.h"
+
+#include "platform/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+
+// The bus carries its tag on the body its colliders move with.
+bool isPlayer(const Collider& other) {
+    if (other.object().compareTag(kPlayerTag)) return true;
+    const Rigidbody* body = other.attachedRigidbody();
+    return body && body->object().compareTag(kPlayerTag);
+}
+
+}  // namespace
+
+void Checkpoint::onTriggerEnter(Collider& other) {
+    if (!isPlayer(other)) return;
+    if (Entity_OnPlayerEnter.hasSubscribers()) Entity_OnPlayerEnter.raise();
+    object().setActive(false);
+}
+
+}  // namespace busrun

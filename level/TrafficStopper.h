@@ -1,0 +1,14 @@
+#pragma once
+// What the traffic-car stoppers (trigger, BackTrigger) do to a car in their
+// volume: a held car stands still on its path with its wheels still, and a
+// released one drives on. Contacts of anything but a traffic car are left
+// alone.
+
+namespace busrun {
+
+class Collider;
+
+void holdTrafficCar(Collider& other);
+void releaseTrafficCar(Collider& other);
+
+}  // namespace busrun

@@ -1,0 +1,12 @@
+#include "level/csRotate.h"
+
+#include "platform/Object.h"
+
+namespace busrun {
+
+void csRotate::update() {
+    Transform& t = transform();
+    t.setLocalRotation(t.localRotation() * Quat::euler({XRotateSpeed, YRotateSpeed, ZRotateSpeed}));
+}
+
+}  // namespace busrun

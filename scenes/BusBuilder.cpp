@@ -1,0 +1,119 @@
+#include "scenes/BusBuilder.h"
+
+#include "level/Camera_Manager.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Object.h"
+#include "platform/Shape.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/Assets.h"
+
+namespace busrun::scenes {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float kMass = 12000;                // kg
+constexpr float kWidth = 2.5f;                // m
+constexpr float kDeckHeight = 2.6f;           // m, body height of a single-decker
+constexpr float kUpperDeck = 1.6f;            // m more for a double-decker
+constexpr float kBodyBottom = 0.35f;          // m above the road
+constexpr float kWheelHalfTrack = 1.05f;      // m from the centre line
+constexpr float kWheelHeight = 0.5f;          // wheel centre at rest
+constexpr float kOverhangFront = 2.7f;        // m from the nose to the front axle
+constexpr float kOverhangRear = 3.4f;         // m from the tail to the rear axle
+constexpr float kCentreOfMassHeight = 0.9f;   // low: a bus does not tip over
+
+Color colourOf(const json& entry, const std::string& what) {
+    const json c = entry.value("color", json());
+    if (!c.is_array() || c.size() != 3 || !c[0].is_number() || !c[1].is_number() || !c[2].is_number())
+        throw assets::ContentError(what + ".color must be [r, g, b]");
+    return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1};
+}
+
+Shape& part(Object& parent, const std::string& name, Shape::Kind kind, Vec3 size, Vec3 at, Color c) {
+    Object& o = parent.createChild(name);
+    o.transform().setLocalPosition(at);
+    auto& s = o.add<Shape>();
+    s.kind = kind;
+    s.size = size;
+    s.color = c;
+    return s;
+}
+
+std::vector<Vec3> wheelPlaces(float length) {
+    const float front = length * 0.5f - kOverhangFront;
+    const float rear = -(length * 0.5f - kOverhangRear);
+    return {{-kWheelHalfTrack, kWheelHeight, front}, {kWheelHalfTrack, kWheelHeight, front},
+            {-kWheelHalfTrack, kWheelHeight, rear}, {kWheelHalfTrack, kWheelHeight, rear}};
+}
+
+AudioSource& sound(Object& bus, const std::string& name, const std::string& clip, bool loop) {
+    auto& s = bus.createChild(name).add<AudioSource>();
+    s.clip = clip;
+    s.loop = loop;
+    return s;
+}
+
+}  // namespace
+
+Object& buildBus(Object& parent, const json& entry, const std::string& what) {
+    if (!entry.contains("name") || !entry["name"].is_string()) throw assets::ContentError(what + ".name must be a text");
+    Object& bus = parent.createChild(entry["name"].get<std::string>());
+    bus.setTag("Player");
+    const float length = entry.value("length", 12.0f);
+    const int decks = entry.value("decks", 1);
+    const float height = kDeckHeight + (decks > 1 ? kUpperDeck : 0);
+    const Color paint = colourOf(entry, what);
+
+    auto& body = bus.add<Rigidbody>();
+    body.mass = kMass;
+    body.centerOfMass = {0, kCentreOfMassHeight, 0};
+    auto& hull = bus.add<Collider>();
+    hull.size = {kWidth, height, length};
+    hull.center = {0, kBodyBottom + height * 0.5f, 0};
+
+    auto& vehicle = bus.add<VehicleController>();
+    vehicle.wheelPositions = wheelPlaces(length);
+    vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", "engine", true));
+    vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", "engine_start", false));
+    vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));
+
+    part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, hull.center, paint);
+    // The window band all round; its material slots follow the bus models
+    // (the in-cab camera makes the right one see-through).
+    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length - 0.6f},
+                        {0, kBodyBottom + height - 1.1f, 0.1f}, {0.55f, 0.75f, 0.9f, 1});
+    glass.object().setTag("Glass");
+    glass.materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
+    if (decks > 1)
+        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length - 0.8f},
+             {0, kBodyBottom + height - 2.6f, 0.1f}, {0.55f, 0.75f, 0.9f, 1});
+
+    for (std::size_t i = 0; i < vehicle.wheelPositions.size(); ++i) {
+        // The vehicle turns each wheel object about its x axis (the axle);
+        // a cylinder stands on its y axis, so the tyre lies on its side.
+        Object& wheel = bus.createChild("Wheel" + std::to_string(i));
+        wheel.transform().setLocalPosition(vehicle.wheelPositions[i]);
+        Shape& tyre = part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
+        tyre.object().transform().setLocalEuler({0, 0, 90});
+        vehicle.wheelVisuals.emplace_back(&wheel);
+    }
+
+    // The driver's view, switched on by the camera button.
+    Object& cab = bus.createChild("InCabCamera");
+    cab.transform().setLocalPosition({-0.6f, kBodyBottom + 1.9f, length * 0.5f - 1.2f});
+    auto& cabCamera = cab.add<Camera>();
+    cabCamera.fieldOfView = 70;
+    cabCamera.setEnabled(false);
+    auto& cameras = bus.add<Camera_Manager>();
+    cameras.player_Cameras = {Ref<Camera>(), Ref<Camera>(cabCamera)};
+
+    bus.setActive(false);
+    return bus;
+}
+
+}  // namespace busrun::scenes

@@ -1,0 +1,284 @@
+#include "scenes/LevelContentBuilder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "level/Autopilot.h"
+#include "level/LevelRoute.h"
+#include "platform/Object.h"
+#include "scenes/Assets.h"
+#include "scenes/TownBuilder.h"
+
+namespace busrun::scenes {
+
+namespace {
+
+using namespace content;
+
+constexpr const char* kStopTag = "stand";
+constexpr const char* kWaitingTag = "station1";
+// The stops keep one passenger group per level 1 to 20; later levels show none.
+constexpr int kPassengerGroups = 20;
+constexpr float kMarkerShaft = 2;
+constexpr float kMarkerHead = 1.2f;
+constexpr float kRoofThickness = 0.1f;
+constexpr float kWallThickness = 0.1f;
+constexpr float kBodyShare = 0.75f;  // of a passenger's height; the head is the rest
+constexpr float kShortestSegment = 0.1f;  // metres between route points
+
+std::string levelFile(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "levels/level%02d.json", level);
+    return name;
+}
+
+// The sizes and looks that every level's stops and signs share.
+struct Furniture {
+    explicit Furniture(const json& town) {
+        const std::string top = std::string(kTownFile) + ":";
+        const std::string where = top + " furniture";
+        const json& f = member(town, "furniture", top);
+        const json& stop = member(f, "stop", where);
+        stopVolume = vec3(stop, "volume", where + ".stop");
+        shelter = vec3(stop, "shelter", where + ".stop");
+        shelterColor = color(stop, "shelterColor", where + ".stop");
+        waitingSpot = number(stop, "waitingSpot", where + ".stop");
+        door = ground(stop, "doorOffset", where + ".stop");
+        const json& marker = member(f, "marker", where);
+        markerHeight = number(marker, "height", where + ".marker");
+        markerColor = color(marker, "color", where + ".marker");
+        const json& passenger = member(f, "passenger", where);
+        passengerHeight = number(passenger, "height", where + ".passenger");
+        passengerSpacing = number(passenger, "spacing", where + ".passenger");
+        const json& colours = list(passenger, "colors", where + ".passenger");
+        for (std::size_t k = 0; k < colours.size(); ++k)
+            passengerColors.push_back(colorValue(colours[k], item(where + ".passenger.colors", k)));
+        if (passengerColors.empty()) fail(where + ".passenger.colors", "needs at least one colour");
+        eventVolume = vec3(member(f, "roadEvent", where), "volume", where + ".roadEvent");
+        looks = &member(f, "looks", where);
+        const json& road = member(town, "road", top);
+        const json& pavement = member(town, "pavement", top);
+        const float halfRoad = number(road, "width", top + " road") * 0.5f;
+        const float kerbWidth = number(pavement, "width", top + " pavement");
+        laneOffset = halfRoad * 0.5f;
+        kerbOffset = halfRoad + kerbWidth * 0.5f;
+        kerbBack = halfRoad + kerbWidth;
+        pavementTop = number(road, "surfaceHeight", top + " road") + number(pavement, "height", top + " pavement");
+    }
+
+    Vec3 stopVolume, shelter;
+    Color shelterColor, markerColor;
+    float waitingSpot = 0;  // metres right of the lane centre
+    Vec3 door;              // x right of the lane centre, z ahead of the stop's centre
+    float markerHeight = 0, passengerHeight = 0, passengerSpacing = 0;
+    std::vector<Color> passengerColors;
+    Vec3 eventVolume;
+    const json* looks = nullptr;
+    // Metres right of the road's centre line: the lane's centre, the
+    // pavement's centre and its back edge.
+    float laneOffset = 0, kerbOffset = 0, kerbBack = 0;
+    float pavementTop = 0;
+};
+
+// One level's content under its layout child.
+class LevelBuilder {
+public:
+    LevelBuilder(Object& layout, int level, const json& doc, const Furniture& furniture, const Object& town)
+        : layout_(layout), level_(level), where_(levelFile(level) + ":"), doc_(doc), look_(furniture), town_(town),
+          route_(layout.add<LevelRoute>()) {}
+
+    void build() {
+        routePoints();
+        speedLimits();
+        stops();
+        finalStop();
+        roadEvents();
+    }
+
+private:
+    std::string in(const std::string& path) const { return where_ + " " + path; }
+
+    void routePoints() {
+        const json& points = list(doc_, "route", where_);
+        if (points.size() < 2) fail(in("route"), "needs at least two points");
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Vec3 p = groundPoint(points[i], item(in("route"), i));
+            // A point on top of the one before gives what stands there no direction.
+            if (!local_.empty() && distance(p, local_.back()) < kShortestSegment) fail(item(in("route"), i), "repeats the point before it");
+            local_.push_back(p);
+            route_.points.push_back(town_.transform().transformPoint(p));
+        }
+    }
+
+    void speedLimits() {
+        if (!doc_.contains("speedLimits")) return;
+        const json& limits = list(doc_, "speedLimits", where_);
+        for (std::size_t k = 0; k < limits.size(); ++k) {
+            const std::string where = item(in("speedLimits"), k);
+            const int from = routeIndex(limits[k], "from", where);
+            if (!route_.limitFrom.empty() && from <= route_.limitFrom.back()) fail(where, "must start after the limit before it");
+            route_.limitFrom.push_back(from);
+            route_.limitKmh.push_back(number(limits[k], "kmh", where));
+        }
+    }
+
+    void stops() {
+        const json& entries = list(doc_, "stops", where_);
+        if (entries.empty()) fail(in("stops"), "needs at least one stop");
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::string where = item(in("stops"), k);
+            Object& stop = stopVolume(entries[k], where);
+            stop.setTag(kStopTag);
+            marker(stop).setActive(k == 0);
+            stop.createChild("Door").transform().setLocalPosition(look_.door);
+            passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where), kWaitingTag);
+        }
+    }
+
+    void finalStop() {
+        if (!doc_.contains("finalStop")) return;
+        const json& entry = member(doc_, "finalStop", where_);
+        Object& stop = stopVolume(entry, in("finalStop"));
+        marker(stop).setActive(false);
+        passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop")), nullptr);
+    }
+
+    // A stop's trigger volume on its route point, with its shelter on the
+    // pavement, listed on the route in the order the bus meets it.
+    Object& stopVolume(const json& entry, const std::string& where) {
+        const int at = routeIndex(entry, "at", where);
+        if (!route_.stopIndices.empty() && at <= route_.stopIndices.back()) fail(where, "must come after the stop before it");
+        Object& stop = layout_.createChild(text(entry, "name", where));
+        place(stop, at, 0);
+        volume(stop, look_.stopVolume);
+        shelter(stop);
+        route_.stopIndices.push_back(at);
+        route_.stops.emplace_back(&stop);
+        return stop;
+    }
+
+    void shelter(Object& stop) {
+        Object& s = stop.createChild("Shelter");
+        // Its back to the back of the pavement, open to the road.
+        const float across = look_.kerbBack - look_.laneOffset - look_.shelter.x * 0.5f;
+        s.transform().setLocalPosition({across, look_.pavementTop, 0});
+        part(s, "Roof", Shape::Kind::Box, {look_.shelter.x, kRoofThickness, look_.shelter.z}, {0, look_.shelter.y, 0},
+             look_.shelterColor);
+        part(s, "Back", Shape::Kind::Box, {kWallThickness, look_.shelter.y, look_.shelter.z},
+             {(look_.shelter.x - kWallThickness) * 0.5f, look_.shelter.y * 0.5f, 0}, look_.shelterColor);
+    }
+
+    // An arrow that floats over the stop and points down at it.
+    Object& marker(Object& stop) {
+        Object& m = stop.createChild("Marker");
+        m.transform().setLocalPosition({0, look_.markerHeight, 0});
+        part(m, "Shaft", Shape::Kind::Box, {kMarkerHead * 0.4f, kMarkerShaft, kMarkerHead * 0.4f},
+             {0, kMarkerShaft * 0.5f + kMarkerHead * 0.5f, 0}, look_.markerColor);
+        Object& head = part(m, "Head", Shape::Kind::Box, {kMarkerHead, kMarkerHead, kMarkerHead * 0.4f}, {}, look_.markerColor);
+        head.transform().setLocalEuler({0, 0, 45});
+        return m;
+    }
+
+    // One hidden group per level 1 to 20; only this level's has figures,
+    // lined up along the kerb.
+    void passengerGroups(Object& stop, const std::string& name, int count, const char* tag) {
+        Object& groups = stop.createChild(name);
+        for (int k = 0; k < kPassengerGroups; ++k) {
+            Object& group = groups.createChild("Level" + std::to_string(k + 1));
+            group.setActive(false);
+            if (k + 1 != level_) continue;
+            const float first = -static_cast<float>(count - 1) * look_.passengerSpacing * 0.5f;
+            for (int i = 0; i < count; ++i)
+                passenger(group, i, {look_.waitingSpot, look_.pavementTop, first + look_.passengerSpacing * static_cast<float>(i)},
+                          tag);
+        }
+    }
+
+    void passenger(Object& group, int i, Vec3 at, const char* tag) {
+        Object& p = group.createChild("Passenger" + std::to_string(i + 1));
+        if (tag) p.setTag(tag);
+        p.transform().setLocalPosition(at);
+        // Facing the road, where the bus pulls in.
+        p.transform().setLocalRotation(heading(-90));
+        const Color clothes = look_.passengerColors[static_cast<std::size_t>(i) % look_.passengerColors.size()];
+        const float body = look_.passengerHeight * kBodyShare;
+        const float head = look_.passengerHeight - body;
+        part(p, "Body", Shape::Kind::Cylinder, {head * 1.2f, body, head}, {0, body * 0.5f, 0}, clothes);
+        part(p, "Head", Shape::Kind::Sphere, {head, head, head}, {0, body + head * 0.5f, 0}, {0.9f, 0.75f, 0.6f, 1});
+    }
+
+    // A tagged volume across the whole road, with its look beside it.
+    void roadEvents() {
+        if (!doc_.contains("roadEvents")) return;
+        const json& entries = list(doc_, "roadEvents", where_);
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::string where = item(in("roadEvents"), k);
+            Object& e = layout_.createChild(text(entries[k], "name", where));
+            e.setTag(text(entries[k], "tag", where));
+            place(e, routeIndex(entries[k], "at", where), -look_.laneOffset);
+            volume(e, look_.eventVolume);
+            roadside(e, text(entries[k], "look", where), where);
+        }
+    }
+
+    void roadside(Object& e, const std::string& name, const std::string& where) {
+        const std::string lookWhere = std::string(kTownFile) + ": furniture.looks";
+        if (!look_.looks->contains(name)) fail(where + ".look", "names no look in " + lookWhere + ": " + name);
+        const json& l = (*look_.looks)[name];
+        const Vec3 post = vec3(l, "post", lookWhere + "." + name);
+        const Vec3 plate = vec3(l, "plate", lookWhere + "." + name);
+        const Color c = color(l, "color", lookWhere + "." + name);
+        Object& side = e.createChild("Roadside");
+        side.transform().setLocalPosition({look_.kerbOffset, look_.pavementTop, 0});
+        part(side, "Post", Shape::Kind::Box, post, {0, post.y * 0.5f, 0}, c);
+        part(side, "Plate", Shape::Kind::Box, plate, {0, post.y + plate.y * 0.5f, 0}, c);
+    }
+
+    int routeIndex(const json& entry, const char* key, const std::string& where) const {
+        const int i = whole(entry, key, where);
+        if (i < 0 || i >= static_cast<int>(local_.size())) fail(where + "." + key, "is not a point of the route");
+        return i;
+    }
+
+    // On route point `at`, facing along the route there, `across` metres to
+    // the right of it.
+    void place(Object& o, int at, float across) {
+        const std::size_t i = static_cast<std::size_t>(at);
+        const std::size_t before = i == 0 ? 0 : i - 1;
+        const std::size_t after = std::min(i + 1, local_.size() - 1);
+        const Vec3 along = local_[after] - local_[before];
+        const Vec3 right = cross({0, 1, 0}, along * (1.0f / along.length()));
+        o.transform().setPosition(town_.transform().transformPoint(local_[i] + right * across));
+        o.transform().setRotation(town_.transform().rotation() * heading(headingOf(along)));
+    }
+
+    Object& layout_;
+    int level_;
+    std::string where_;
+    const json& doc_;
+    const Furniture& look_;
+    const Object& town_;
+    LevelRoute& route_;
+    std::vector<Vec3> local_;  // the route in the town's frame
+};
+
+}  // namespace
+
+void buildLevelContent(Object& layout, int level, const json& doc, const json& town, const Object& townRoot) {
+    const Furniture furniture(town);
+    LevelBuilder(layout, level, doc, furniture, townRoot).build();
+}
+
+void buildTownAndLevels(Object& levelsdata) {
+    Object& world = levelsdata.parent() ? *levelsdata.parent() : levelsdata;
+    const json town = assets::loadJson(kTownFile);
+    const Object& townRoot = buildTown(world, town);
+    for (std::size_t k = 0; k < levelsdata.childCount(); ++k) {
+        const int level = static_cast<int>(k) + 1;
+        if (!std::filesystem::exists(assets::folder() / levelFile(level))) continue;
+        buildLevelContent(*levelsdata.child(k), level, assets::loadJson(levelFile(level)), town, townRoot);
+    }
+    world.createChild("Autopilot").add<Autopilot>().setEnabled(false);
+}
+
+}  // namespace busrun::scenes
