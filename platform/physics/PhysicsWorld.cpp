@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ExactRay.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace busrun {
@@ -473,16 +474,16 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 to) const {
     impl_->syncBeforeStep();
-    btCollisionWorld::ClosestRayResultCallback ray(bt(from), bt(to));
-    ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
-    impl_->world.rayTest(bt(from), bt(to), ray);
-    if (!ray.hasHit()) return std::nullopt;
-    RaycastHit hit;
-    hit.point = vec(ray.m_hitPointWorld);
-    hit.normal = vec(ray.m_hitNormalWorld);
-    hit.distance = distance(from, hit.point);
-    hit.collider = colliderOf(ray.m_collisionObject);
-    return hit;
+    const auto hit = exactRay(impl_->world, bt(from), bt(to), [](const btCollisionObject& o) {
+        return isTrigger(&o) || !o.hasContactResponse();
+    });
+    if (!hit) return std::nullopt;
+    RaycastHit result;
+    result.point = vec(bt(from).lerp(bt(to), hit->fraction));
+    result.normal = vec(hit->normal);
+    result.distance = distance(from, result.point);
+    result.collider = colliderOf(hit->object);
+    return result;
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object) {
