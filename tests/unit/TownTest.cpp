@@ -37,7 +37,6 @@ constexpr float kBusLength = 12;    // bus 0, the one these tests drive
 constexpr float kSky = 100;         // rays that look for what stands on a spot start here
 constexpr float kUnderBody = 0.3f;  // rays from a vehicle start this far above its origin, under its body
 constexpr float kSpeedCameraFineKmh = 80;
-constexpr float kRayLifts[] = {0, 0.03f, -0.03f};
 
 // One game in-process, with the level scene of `level` loaded and started.
 class TownGame {
@@ -68,19 +67,12 @@ public:
     const LevelRoute& route(int level) { return *object("levelsdata/#" + std::to_string(level - 1)).get<LevelRoute>(); }
 
     // The road surface whose collider a ray straight down from `from` meets
-    // first, or nullptr for anything else (or nothing). Bullet's ray against
-    // the 600 m ground slab now and then reports a hit up to 0.2 m above its
-    // top, which hides a road just above it; such a stray hit never makes a
-    // road appear where there is none, so rays from a little higher or
-    // lower have their say too.
+    // first, or nullptr for anything else (or nothing).
     const Object* roadBelow(Vec3 spot, float from = kSky) {
-        for (const float lift : kRayLifts) {
-            const auto hit = runtime_.physics().raycast({spot.x, from + lift, spot.z}, {spot.x, -kSky, spot.z});
-            if (!hit || !hit->collider) continue;
-            const Object& o = hit->collider->object();
-            if (o.parent() && o.parent()->name() == scenes::kRoadsName) return &o;
-        }
-        return nullptr;
+        const auto hit = runtime_.physics().raycast({spot.x, from, spot.z}, {spot.x, -kSky, spot.z});
+        if (!hit || !hit->collider) return nullptr;
+        const Object& o = hit->collider->object();
+        return o.parent() && o.parent()->name() == scenes::kRoadsName ? &o : nullptr;
     }
 
     bool busOnRoad() {
