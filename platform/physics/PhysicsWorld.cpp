@@ -193,6 +193,7 @@ struct PhysicsWorld::Impl {
         if (!slot) return;
         BodySlot* body = slot->body;
         slot->body = nullptr;
+        for (auto& b : bodies) std::erase(b->colliders, slot);
         unplaceCollider(*slot);
         for (auto& other : colliders)
             std::erase_if(other->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
@@ -222,7 +223,8 @@ struct PhysicsWorld::Impl {
         BodySlot* slot = rb.slot_;
         if (!slot) return;
         removeBody(*slot);
-        for (ColliderSlot* c : slot->colliders) c->body = nullptr;
+        for (auto& c : colliders)
+            if (c->body == slot) c->body = nullptr;
         rb.slot_ = nullptr;
         std::erase_if(bodies, [&](auto& b) { return b.get() == slot; });
         // Its colliders stand alone again (as static colliders) while enabled.
@@ -244,8 +246,10 @@ struct PhysicsWorld::Impl {
     void rebuild(BodySlot& slot) {
         Rigidbody& rb = *slot.rigidbody;
         removeBody(slot);
-        for (ColliderSlot* c : slot.colliders) c->body = nullptr;
+        // The old list may name a collider that has just gone.
         slot.colliders.clear();
+        for (auto& c : colliders)
+            if (c->body == &slot) c->body = nullptr;
         slot.compound = std::make_unique<btCompoundShape>();
         const btTransform com = centreOfMass(rb);
         const btTransform toBody = (poseOf(rb.object()) * com).inverse();
