@@ -18,12 +18,6 @@ constexpr float kKmhPerMs = 3.6f;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kRadToDeg = 180.0f / kPi;
 
-// How far the bus's front wheels turn, as the vehicle layer sets them: a
-// full lock at walking pace that narrows with speed.
-constexpr float kLockStandingDegrees = 35;
-constexpr float kLockFastDegrees = 6;
-constexpr float kLockFadeKmh = 90;
-
 // At a stop.
 constexpr float kStandstillKmh = 0.5f;
 constexpr float kStopToleranceMetres = 1.5f;  // short of the stop's centre that still counts as there
@@ -55,11 +49,6 @@ const std::string kDriving = "driving";
 const std::string kStopping = "stopping";
 const std::string kWaiting = "waiting";
 const std::string kFinished = "finished";
-
-float lockDegrees(float kmh) {
-    const float fade = std::clamp(std::fabs(kmh) / kLockFadeKmh, 0.0f, 1.0f);
-    return kLockStandingDegrees + (kLockFastDegrees - kLockStandingDegrees) * fade;
-}
 
 float turnBetween(float from, float to) {
     float d = to - from;
@@ -169,7 +158,7 @@ float Autopilot::steerFor(const VehicleController& bus, float speedMs) const {
     const Vec3 target = pointAt(along_ + ahead);
     const Vec3 local = bus.transform().rotation().inverse() * flat(target - rear);
     const float reach = local.x * local.x + local.z * local.z;
-    const float lock = lockDegrees(speedMs * kKmhPerMs);
+    const float lock = VehicleController::maxSteerDegrees(speedMs * kKmhPerMs);
     if (reach < 1e-4f) return 0;
     if (local.z <= 0) return local.x >= 0 ? 1.0f : -1.0f;  // the point is behind: turn round it
     const float wheel = std::atan(base * 2 * local.x / reach) * kRadToDeg;

@@ -47,10 +47,6 @@ constexpr float kGovernedPitch = 1.8f;
 
 constexpr float kMetresPerSecondToKmh = 3.6f;
 
-float maxSteerDegrees(float kmh) {
-    const float fade = std::clamp(kmh / kSteerFadeKmh, 0.0f, 1.0f);
-    return kMaxSteerDegreesStanding + (kMaxSteerDegreesFast - kMaxSteerDegreesStanding) * fade;
-}
 
 VehicleInput clamped(VehicleInput in) {
     in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
@@ -256,6 +252,11 @@ void VehicleController::applyRoadResistance() {
 }
 
 // ---- sound and looks -----------------------------------------------------------------
+
+float VehicleController::maxSteerDegrees(float kmh) {
+    const float fade = std::clamp(std::fabs(kmh) / kSteerFadeKmh, 0.0f, 1.0f);
+    return kMaxSteerDegreesStanding + (kMaxSteerDegreesFast - kMaxSteerDegreesStanding) * fade;
+}
 
 void VehicleController::silenceEngineSounds() {
     soundsSilenced_ = true;

@@ -72,6 +72,9 @@ public:
     float engineRpm() const;
     float revs() const;  // 0 at idle (or off) .. 1 at the governed maximum
     float steerAngle() const { return steerAngle_; }  // degrees, + right
+    // How far the front wheels turn at full lock: wide at walking pace,
+    // narrowing with speed.
+    static float maxSteerDegrees(float kmh);
     int wheelsOnGround() const;
 
     // Quiet until the next engine start or throttle.

@@ -12,6 +12,8 @@
 namespace busrun {
 namespace {
 
+using nlohmann::json;
+
 struct Outcome {
     int status;
     std::string out, err;
@@ -80,6 +82,18 @@ print scene
 )");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find(R"({"expr":"scene","value":"GamePlay"})"), std::string::npos) << o.out;
+}
+
+TEST(ScenarioRunner, DrivingCommandsMoveTheBus) {
+    const auto marker = assets::loadJson("levels/gameplay.json").at("startMarkers").at(5);
+    const auto at = marker.at("position");
+    const Outcome o = runScript("play 2\nframes 1\nclick levelDescriptionPanel/OK\nclick engineButton\nrun 2.5\n"
+                                "drive throttle=1\nrun 4\nexpect speed > 10\nexpect gear >= 0\n"
+                                "teleport playerPositions/#5\nframes 1\n"
+                                "expect ground-position tag:Player ~=0.05 " + json::array({at[0], at[2]}).dump() + "\n"
+                                "expect speed < 1\n"
+                                "drive throttle=0 brake=1\nrun 1\nexpect speed < 0.5\n");
+    EXPECT_EQ(o.status, 0) << o.err;
 }
 
 TEST(ScenarioRunner, AmbiguousNamesAskForAPath) {
