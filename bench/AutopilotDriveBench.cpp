@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <sstream>
+#include <string>
 
-#include "app/GameOptions.h"
-#include "app/ScenarioRunner.h"
-#include "platform/Runtime.h"
+#include "BenchGame.h"
 
 namespace {
+
+using busrun::bench::BenchGame;
 
 constexpr double kDriveSeconds = 60;
 
@@ -19,19 +19,11 @@ void BM_AutopilotDrive(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        busrun::Runtime runtime;
-        busrun::GameOptions options;
-        options.headless = true;
-        options.settingsInMemory = true;
-        busrun::setUpGame(runtime, options);
-        std::ostringstream out, err;
-        busrun::ScenarioRunner runner(runtime, out, err);
-        for (const char* line : {"play 2", "frames 2", "click levelDescriptionPanel/OK", "frames 1",
-                                 "click engineButton", "run 2.5", "autopilot on"})
-            runner.execute(line);
+        BenchGame game({"play 2", "frames 2", "click levelDescriptionPanel/OK", "frames 1", "click engineButton",
+                        "run 2.5", "autopilot on"});
         state.ResumeTiming();
         const auto begin = std::chrono::steady_clock::now();
-        runner.execute("run " + std::to_string(kDriveSeconds));
+        game.runner.execute("run " + std::to_string(kDriveSeconds));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         simulated += kDriveSeconds;
     }

@@ -10,23 +10,27 @@ namespace busrun {
 
 // ---- Transform --------------------------------------------------------------
 
-Vec3 Transform::position() const {
-    const Object* parent = owner_.parent();
-    if (!parent) return localPosition_;
-    return parent->transform().transformPoint(localPosition_);
-}
+// World poses walk up the parent chain without recursion and normalise the
+// rotation once: the physics world asks for them every step.
+Vec3 Transform::position() const { return transformPointFrom(owner_.parent(), localPosition_); }
 
 Quat Transform::rotation() const {
-    const Object* parent = owner_.parent();
-    if (!parent) return localRotation_;
-    return (parent->transform().rotation() * localRotation_).normalized();
+    Quat q = localRotation_;
+    for (const Object* o = owner_.parent(); o; o = o->parent()) q = o->transform().localRotation_ * q;
+    return q.normalized();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     const Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
-    const Vec3 inParent = localPosition_ + localRotation_ * scaled;
-    const Object* parent = owner_.parent();
-    return parent ? parent->transform().transformPoint(inParent) : inParent;
+    return transformPointFrom(owner_.parent(), localPosition_ + localRotation_ * scaled);
+}
+
+Vec3 Transform::transformPointFrom(const Object* parent, Vec3 p) {
+    for (const Object* o = parent; o; o = o->parent()) {
+        const Transform& t = o->transform();
+        p = t.localPosition_ + t.localRotation_ * Vec3{p.x * t.localScale_.x, p.y * t.localScale_.y, p.z * t.localScale_.z};
+    }
+    return p;
 }
 
 void Transform::setPosition(Vec3 world) {

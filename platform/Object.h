@@ -46,6 +46,9 @@ public:
     Object& object() const { return owner_; }
 
 private:
+    // A point in parent's space carried up to the world.
+    static Vec3 transformPointFrom(const Object* parent, Vec3 p);
+
     Object& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
