@@ -19,6 +19,16 @@ std::optional<int> wholeNumber(const std::string& s) {
     return v;
 }
 
+std::optional<double> secondsValue(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(s, &used);
+        if (used == s.size() && v >= 0) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 bool parseScreen(const std::string& s, GameOptions& o) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
@@ -35,10 +45,13 @@ bool parseScreen(const std::string& s, GameOptions& o) {
 std::string usage() {
     return "usage: busrun [--headless] [--data-dir DIR] [--script FILE|-] [--now YYYY-MM-DDTHH:MM:SS]\n"
            "              [--utc-offset +HH:MM] [--culture NAME] [--memory-mb N] [--screen WxH] [--seed N]\n"
-           "              [--log]\n"
+           "              [--log] [--screenshot-after SECONDS FILE]... [--quit-after SECONDS] [--stats]\n"
            "  --headless   run without a window at fixed 60 Hz frames, reading scenario commands\n"
            "               from the script (standard input without --script)\n"
-           "  --log        echo the game's log lines to standard error\n";
+           "  --log        echo the game's log lines to standard error\n"
+           "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
+           "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
+           "  --quit-after closes the window, --stats prints the frames per second at the end\n";
 }
 
 std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], std::string& error) {
@@ -55,6 +68,15 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
         if (arg == "--headless") { o.headless = true; continue; }
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
         if (arg == "--log") { o.echoLog = true; continue; }
+        if (arg == "--stats") { o.stats = true; continue; }
+        if (arg == "--screenshot-after") {
+            if (i + 2 >= argc) { error = "--screenshot-after needs SECONDS and FILE"; return std::nullopt; }
+            const auto seconds = secondsValue(argv[i + 1]);
+            if (!seconds) { error = std::string("--screenshot-after wants seconds, got ") + argv[i + 1]; return std::nullopt; }
+            o.screenshotsAt.emplace_back(*seconds, argv[i + 2]);
+            i += 2;
+            continue;
+        }
         auto v = value();
         if (!v) return std::nullopt;
         if (arg == "--data-dir") {
@@ -80,6 +102,9 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             if (!o.memoryMB || *o.memoryMB <= 0) { error = "--memory-mb wants a positive whole number, got " + *v; return std::nullopt; }
         } else if (arg == "--screen") {
             if (!parseScreen(*v, o)) { error = "--screen wants WIDTHxHEIGHT, got " + *v; return std::nullopt; }
+        } else if (arg == "--quit-after") {
+            o.quitAfter = secondsValue(*v);
+            if (!o.quitAfter) { error = "--quit-after wants seconds, got " + *v; return std::nullopt; }
         } else if (arg == "--seed") {
             auto s = wholeNumber(*v);
             if (!s || *s < 0) { error = "--seed wants a whole number, got " + *v; return std::nullopt; }

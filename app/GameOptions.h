@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Clock.h"
 
@@ -23,6 +25,11 @@ struct GameOptions {
     std::optional<int> screenWidth, screenHeight;
     unsigned seed = 1;
     bool echoLog = false;
+    // The window: screenshots at run times, quitting after a while, and a
+    // frames-per-second line at the end.
+    std::vector<std::pair<double, std::string>> screenshotsAt;
+    std::optional<double> quitAfter;
+    bool stats = false;
     // Benchmarks and unit tests: no settings file at all.
     bool settingsInMemory = false;
 };

@@ -221,6 +221,7 @@ void ScenarioRunner::frames(long long count) {
         if (heldInput_)
             if (VehicleController* bus = playerBus()) bus->input = *heldInput_;
         runtime_.frame(kFrameSeconds);
+        if (afterFrame_) afterFrame_();
     }
 }
 
@@ -317,6 +318,12 @@ void ScenarioRunner::execute(const std::string& line) {
     if (cmd == "drive") return drive(w);
     if (cmd == "teleport") return teleport(w);
     if (cmd == "autopilot") return autopilot(w);
+    if (cmd == "screenshot") {
+        need(w, 2, "screenshot FILE");
+        if (!screenshot_) throw ScriptError("screenshot needs the game window (run without --headless)");
+        screenshot_(rest(1));
+        return;
+    }
     if (cmd == "echo") {
         out_ << rest(1) << '\n';
         return;

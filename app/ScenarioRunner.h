@@ -6,6 +6,7 @@
 // first expectation missed, 2 at a script error (unknown command, bad path,
 // bad value).
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ public:
 
     void frames(long long count);
 
+    // The window, when there is one: shows each frame after it ran, and
+    // takes the "screenshot FILE" command.
+    void setFrameHook(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+    void setScreenshotHook(std::function<void(const std::string&)> shoot) { screenshot_ = std::move(shoot); }
+
 private:
     void prefs(const std::vector<std::string>& w, const std::string& line);
     void play(const std::vector<std::string>& w);
@@ -72,6 +78,8 @@ private:
     std::ostream& err_;
     // What "drive" asked for, fed to the bus before every frame.
     std::optional<VehicleInput> heldInput_;
+    std::function<void()> afterFrame_;
+    std::function<void(const std::string&)> screenshot_;
 };
 
 }  // namespace busrun

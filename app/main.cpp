@@ -5,6 +5,7 @@
 
 #include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
+#include "frontend/GameWindow.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -24,6 +25,24 @@ int runHeadless(const busrun::GameOptions& options) {
     return status;
 }
 
+int runWindow(const busrun::GameOptions& options) {
+    busrun::Runtime runtime;
+    busrun::setUpGame(runtime, options);
+    busrun::WindowOptions window;
+    window.dataDir = options.dataDir ? *options.dataDir : busrun::defaultDataDir();
+    window.screenshotsAt = options.screenshotsAt;
+    window.quitAfter = options.quitAfter;
+    window.script = options.script;
+    window.stats = options.stats;
+    try {
+        busrun::GameWindow game(runtime, window);
+        return game.run();
+    } catch (const busrun::NoWindow& e) {
+        std::cerr << "busrun: " << e.what() << '\n';
+        return 3;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,13 +56,8 @@ int main(int argc, char** argv) {
         std::cout << busrun::usage();
         return 0;
     }
-    if (!options->headless) {
-        std::cerr << "busrun: the game window is not part of this build yet.\n"
-                     "Try the headless demo:  busrun --headless --script assets/demo/drive-through.txt\n";
-        return 2;
-    }
     try {
-        return runHeadless(*options);
+        return options->headless ? runHeadless(*options) : runWindow(*options);
     } catch (const std::exception& e) {
         std::cerr << "busrun: " << e.what() << '\n';
         return 2;

@@ -26,6 +26,9 @@ struct Device {
 
     // Raised when the system reports that memory runs low.
     Event<> lowMemory;
+    // Raised when the game goes to the background (true: the window lost
+    // focus or was minimised) and when it comes back (false).
+    Event<bool> applicationPause;
 };
 
 // Keys and buttons the game reads by their meaning. A press is seen for one

@@ -98,6 +98,7 @@ public:
     Device& device() { return device_; }
     Input& input() { return input_; }
     AudioListener& audio() { return audio_; }
+    const AudioListener& audio() const { return audio_; }
     Random& random() { return random_; }
     // Made on first use; steps after fixedUpdate() at the fixed step.
     PhysicsWorld& physics();

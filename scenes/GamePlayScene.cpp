@@ -10,6 +10,7 @@
 #include "level/miniMap.h"
 #include "level/moveWithbus.h"
 #include "platform/Animator.h"
+#include "platform/AnimatorVisibility.h"
 #include "platform/Camera.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/DashboardButton.h"
@@ -170,10 +171,17 @@ void buildSteeringMenu(Object& panel, GameManagerU& gm) {
     open.clearBindings();
     open.bind(gm, "ButtonsControl", {"control"});
     gm.control = Ref<Object>(open.object());
+    // The three modes show while the menu is open.
+    Object& list = menu.createChild("Modes");
+    ui::place(list, {0.5f, 0.5f, 0, -40, 300, 240});
+    auto& opening = menu.add<AnimatorVisibility>();
+    opening.target = Ref<Object>(list);
+    opening.parameter = "onOff";
+    list.setActive(false);
     const std::pair<const char*, const char*> modes[] = {{"steer", "Wheel"}, {"button", "Buttons"}, {"tilt", "Tilt"}};
-    float y = -120;
+    float y = -40;
     for (const auto& [mode, caption] : modes) {
-        Button& b = ui::button(menu, std::string("Mode_") + mode, caption, {0.5f, 1, 0, y, 260, 64}, gm, "ButtonsControl");
+        Button& b = ui::button(list, std::string("Mode_") + mode, caption, {0.5f, 1, 0, y, 260, 64}, gm, "ButtonsControl");
         b.clearBindings();
         b.bind(gm, "ButtonsControl", {mode});
         y -= 74;
@@ -191,6 +199,8 @@ void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
     const char* horns[] = {"HornButtonWheel", "HornButtonButtons", "HornButtonTilt"};
     for (int i = 0; i < 3; ++i) {
         Object& horn = panel.createChild(horns[i]);
+        ui::place(horn, {1, 0, -110, 110, 120, 90});
+        horn.add<Image>().sprite = "button";
         horn.add<Button>().label = "Horn";
         gm.HornButtons.emplace_back(&horn);
     }

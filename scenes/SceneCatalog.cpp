@@ -1,6 +1,8 @@
 #include "scenes/SceneCatalog.h"
 
+#include "level/Autopilot.h"
 #include "level/GameManagerU.h"
+#include "level/LevelRoute.h"
 #include "level/Checkpoint.h"
 #include "level/trigger.h"
 #include "level/BackTrigger.h"
@@ -22,6 +24,7 @@
 #include "level/moveWithbus.h"
 #include "level/InCabOverlay.h"
 #include "platform/AnimationPlayer.h"
+#include "platform/AnimatorVisibility.h"
 #include "platform/Camera.h"
 #include "platform/PathFollower.h"
 #include "platform/physics/Collider.h"
@@ -56,6 +59,8 @@ void registerAll(Runtime& runtime) {
 
 void describeAllClasses() {
     classInfoOf<GameManagerU>();
+    classInfoOf<Autopilot>();
+    classInfoOf<LevelRoute>();
     classInfoOf<Checkpoint>();
     classInfoOf<trigger>();
     classInfoOf<BackTrigger>();
@@ -77,6 +82,7 @@ void describeAllClasses() {
     classInfoOf<moveWithbus>();
     classInfoOf<InCabOverlay>();
     classInfoOf<AnimationPlayer>();
+    classInfoOf<AnimatorVisibility>();
     classInfoOf<Camera>();
     classInfoOf<PathFollower>();
     classInfoOf<Collider>();

@@ -105,7 +105,8 @@ TEST_F(DrivingControls, SteeringModesAreSavedAndTheNextLevelStartsWithButtons) {
     for (const Mode& m : modes) {
         run("click SteeringMenu/control");
         expect("Animator.bools@SteeringMenu == {\"onOff\": true}");
-        run(std::string("click SteeringMenu/Mode_") + m.name);
+        frames(1);  // the menu opens
+        run(std::string("click SteeringMenu/Modes/Mode_") + m.name);
         expect("Animator.bools@SteeringMenu == {\"onOff\": false}");
         expect("prefs tiltMode == " + std::to_string(m.tilt));
         expect("prefs SteerMode == " + std::to_string(m.steer));

@@ -1,0 +1,265 @@
+#include "frontend/GameWindow.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "app/ScenarioRunner.h"
+#include "frontend/AudioOut.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Renderer.h"
+#include "frontend/ScreenDrawer.h"
+#include "platform/Runtime.h"
+#include "scenes/SceneCatalog.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr const char* kTitle = "Bus Run";
+constexpr const char* kHeadlessHint =
+    "Run the game without a window instead: busrun --headless --script assets/demo/drive-through.txt";
+constexpr double kFrameCap = 1.0 / 30.0;  // longer real frames count as this much
+
+std::string stampedName() {
+    const auto now = std::chrono::system_clock::now();
+    return "screenshot-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()) + ".png";
+}
+
+}  // namespace
+
+struct GameWindow::Impl {
+    Runtime& runtime;
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    ScreenDrawer screens;
+    std::unique_ptr<AudioOut> audio;
+    std::unique_ptr<InputMapper> input;
+    bool quit = false;
+    bool scripted = false;
+    long long framesShown = 0;
+    double runSeconds = 0;
+    std::size_t nextScreenshot = 0;
+
+    Impl(Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+            throw NoWindow(std::string("no display for the game window (") + SDL_GetError() + "). " + kHeadlessHint);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) fail("cannot open the game window");
+        context = SDL_GL_CreateContext(window);
+        if (!context) fail("cannot create an OpenGL 3.3 core context");
+        SDL_GL_MakeCurrent(window, context);
+        SDL_GL_SetSwapInterval(options.script || !options.screenshotsAt.empty() ? 0 : 1);
+
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
+        loadFont();
+        ImGui_ImplSDL2_InitForOpenGL(window, context);
+        ImGui_ImplOpenGL3_Init("#version 330");
+        renderer = std::make_unique<Renderer>();
+        audio = std::make_unique<AudioOut>();
+        input = std::make_unique<InputMapper>();
+        syncDevice();
+    }
+
+    ~Impl() {
+        input.reset();
+        audio.reset();
+        renderer.reset();
+        if (ImGui::GetCurrentContext()) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    // A readable font for the screens: a system sans-serif when there is
+    // one, else the built-in font drawn at twice its size.
+    static void loadFont() {
+        constexpr float kFontPixels = 26;
+        ImGuiIO& io = ImGui::GetIO();
+        for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}) {
+            if (std::ifstream(path) && io.Fonts->AddFontFromFileTTF(path, kFontPixels)) return;
+        }
+        ImFontConfig config;
+        config.SizePixels = kFontPixels;
+        io.Fonts->AddFontDefault(&config);
+    }
+
+    [[noreturn]] void fail(const std::string& what) {
+        const std::string message = what + " (" + SDL_GetError() + "). " + kHeadlessHint;
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        context = nullptr;
+        window = nullptr;
+        throw NoWindow(message);
+    }
+
+    void syncDevice() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        runtime.device().screenWidth = w;
+        runtime.device().screenHeight = h;
+    }
+
+    void toggleFullscreen() {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        runtime.device().fullscreen = !full;
+    }
+
+    void pumpEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12)
+                screenshot((options.dataDir / stampedName()).string());
+            if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
+            if (!scripted && !ImGui::GetIO().WantCaptureKeyboard) input->handle(e, runtime);
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: runtime.device().applicationPause.raise(true); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: runtime.device().applicationPause.raise(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: syncDevice(); break;
+            default: break;
+        }
+    }
+
+    // Draws what the game shows now and puts it on screen.
+    void present() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        renderer->draw(runtime, w, h);
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        screens.draw(runtime, w, h);
+        ImGui::Render();
+        glViewport(0, 0, w, h);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        audio->update(runtime);
+        takeDueScreenshots();
+        SDL_GL_SwapWindow(window);
+        ++framesShown;
+    }
+
+    void takeDueScreenshots() {
+        while (nextScreenshot < options.screenshotsAt.size() && runSeconds >= options.screenshotsAt[nextScreenshot].first)
+            screenshot(options.screenshotsAt[nextScreenshot++].second);
+    }
+
+    // The back buffer as it will be shown, as a PNG.
+    void screenshot(const std::string& file) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        stbi_flip_vertically_on_write(1);
+        if (!stbi_write_png(file.c_str(), w, h, 3, pixels.data(), w * 3))
+            std::cerr << "busrun: cannot write the screenshot " << file << '\n';
+        else
+            runtime.log().line("Screenshot " + file);
+    }
+
+    void step(double realSeconds) {
+        runSeconds += realSeconds;
+        if (options.quitAfter && runSeconds >= *options.quitAfter) quit = true;
+    }
+
+    int play() {
+        runtime.loadSceneNow(*runtime.sceneInfo(scenes::kStartupIndex));
+        auto last = std::chrono::steady_clock::now();
+        while (!quit) {
+            pumpEvents();
+            const auto now = std::chrono::steady_clock::now();
+            const double dt = std::min(std::chrono::duration<double>(now - last).count(), kFrameCap);
+            last = now;
+            int w = 0;
+            SDL_GetWindowSize(window, &w, nullptr);
+            input->apply(runtime, w);
+            runtime.frame(static_cast<float>(dt));
+            step(dt);
+            present();
+        }
+        return 0;
+    }
+
+    int playScript() {
+        scripted = true;
+        ScenarioRunner runner(runtime, std::cout, std::cerr);
+        runner.setFrameHook([this] {
+            pumpEvents();
+            step(ScenarioRunner::kFrameSeconds);
+            present();
+        });
+        runner.setScreenshotHook([this](const std::string& file) {
+            // What the last frame showed.
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            renderer->draw(runtime, w, h);
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            screens.draw(runtime, w, h);
+            ImGui::Render();
+            glViewport(0, 0, w, h);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            screenshot(file);
+        });
+        if (*options.script == "-") return runner.run(std::cin);
+        std::ifstream in(*options.script);
+        if (!in) {
+            std::cerr << "busrun: cannot open script " << *options.script << '\n';
+            return ScenarioRunner::kScriptError;
+        }
+        return runner.run(in);
+    }
+};
+
+GameWindow::GameWindow(Runtime& runtime, WindowOptions options)
+    : impl_(std::make_unique<Impl>(runtime, std::move(options))) {}
+
+GameWindow::~GameWindow() = default;
+
+int GameWindow::run() {
+    const auto begin = std::chrono::steady_clock::now();
+    const int status = impl_->options.script ? impl_->playScript() : impl_->play();
+    impl_->runtime.settings().save();
+    if (impl_->options.stats) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        std::cerr << "busrun: " << impl_->framesShown << " frames in " << wall << " s: "
+                  << static_cast<double>(impl_->framesShown) / wall << " frames per second\n";
+    }
+    return status;
+}
+
+}  // namespace busrun

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop game: a resizable window with an OpenGL 3.3 core context in
+// which the runtime's scenes are drawn, their screens shown with Dear ImGui,
+// input taken and sound played. F11 toggles fullscreen, F12 writes a
+// screenshot to the data folder; losing focus or being minimised tells the
+// game it went to the background. Closing the window saves the settings.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace busrun {
+
+class Runtime;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::filesystem::path dataDir;  // where F12 writes screenshots
+    std::vector<std::pair<double, std::string>> screenshotsAt;  // seconds of run time, file
+    std::optional<double> quitAfter;                             // seconds of run time
+    std::optional<std::string> script;                           // a scenario script, "-" for stdin
+    bool stats = false;  // print frames per second when the window closes
+};
+
+// No display, no OpenGL 3.3: the message says what to run instead.
+struct NoWindow : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class GameWindow {
+public:
+    GameWindow(Runtime& runtime, WindowOptions options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Boots the game (or runs the script) until the window closes; the
+    // exit status.
+    int run();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace busrun

@@ -1,0 +1,120 @@
+#include "frontend/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.12f;
+constexpr float kAxisMax = 32767.0f;
+
+VehicleController* driven(Runtime& runtime) {
+    Object* bus = runtime.findWithTag("Player");
+    return bus ? bus->get<VehicleController>() : nullptr;
+}
+
+void pressDashboard(Runtime& runtime, DashboardButton::Type type) {
+    for (DashboardButton* b : DashboardButton::ofType(runtime, type))
+        if (b->isActiveAndEnabled()) {
+            b->press();
+            return;
+        }
+}
+
+// The camera button of the driving screen that is showing, as a tap on it.
+void pressCamera(Runtime& runtime) {
+    for (const char* name : {"CameraButton", "CameraButtonBUS"})
+        if (Object* o = runtime.find(name))
+            if (auto* b = o->get<Button>(); b && b->press()) return;
+}
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    if (!pad) return 0;
+    const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / kAxisMax;
+    return std::fabs(v) < kStickDeadZone ? 0 : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+InputMapper::InputMapper() {
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) openPad(i);
+}
+
+InputMapper::~InputMapper() {
+    if (pad_) SDL_GameControllerClose(pad_);
+}
+
+void InputMapper::openPad(int index) {
+    if (pad_ || !SDL_IsGameController(index)) return;
+    pad_ = SDL_GameControllerOpen(index);
+}
+
+void InputMapper::pressKey(SDL_Keycode key, Runtime& runtime) {
+    switch (key) {
+        case SDLK_ESCAPE: runtime.input().pressBack(); break;
+        case SDLK_e: pressDashboard(runtime, DashboardButton::Type::Start); break;
+        case SDLK_r: pressDashboard(runtime, DashboardButton::Type::Gear); break;
+        case SDLK_c: pressCamera(runtime); break;
+        default: break;
+    }
+}
+
+bool InputMapper::handle(const SDL_Event& e, Runtime& runtime) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return true;
+            pressKey(e.key.keysym.sym, runtime);
+            return true;
+        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_GameControllerGetJoystick(pad_) &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_BACK: runtime.input().pressBack(); break;
+                case SDL_CONTROLLER_BUTTON_A: pressDashboard(runtime, DashboardButton::Type::Start); break;
+                case SDL_CONTROLLER_BUTTON_B: pressDashboard(runtime, DashboardButton::Type::Gear); break;
+                case SDL_CONTROLLER_BUTTON_Y: pressCamera(runtime); break;
+                default: break;
+            }
+            return true;
+        default: return false;
+    }
+}
+
+void InputMapper::apply(Runtime& runtime, int windowWidth) {
+    VehicleController* bus = driven(runtime);
+    if (!bus) return;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; };
+    VehicleInput in;
+    in.throttle = held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f;
+    in.brake = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) || keys[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f;
+    in.steer = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
+    in.horn = keys[SDL_SCANCODE_H] != 0;
+    if (pad_) {
+        in.throttle = std::max(in.throttle, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        in.brake = std::max(in.brake, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        if (in.steer == 0) in.steer = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+        in.horn = in.horn || SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_X);
+        in.tilt = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+    } else if (windowWidth > 0) {
+        int x = 0;
+        SDL_GetMouseState(&x, nullptr);
+        in.tilt = std::clamp(2.0f * static_cast<float>(x) / static_cast<float>(windowWidth) - 1.0f, -1.0f, 1.0f);
+    }
+    bus->input = in;
+}
+
+}  // namespace busrun

@@ -1,0 +1,541 @@
+#include "frontend/ScreenDrawer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <imgui.h>
+
+#include "platform/Object.h"
+#include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+namespace busrun {
+
+namespace {
+
+// The screen the layouts are written for.
+constexpr float kReferenceWidth = 1280;
+constexpr float kReferenceHeight = 720;
+
+// Looks, in reference pixels unless said otherwise.
+constexpr float kCornerRounding = 16;
+constexpr float kBorderThickness = 3;
+constexpr float kButtonLabelSize = 30;
+constexpr float kButtonLabelMaxShare = 0.5f;  // of the button's height
+constexpr float kGlyphShare = 0.32f;          // glyph size against a round button's diameter
+constexpr float kTextShadowOffset = 2;
+constexpr float kEmptyFillAlpha = 0.25f;      // the unfilled part of a gauge, against its colour
+constexpr float kHoverHighlightAlpha = 0.18f;
+constexpr float kPressedShadeAlpha = 0.25f;
+constexpr float kDisabledShadeAlpha = 0.45f;
+constexpr float kScrollbarMinHandle = 24;
+constexpr float kDropdownArrowSize = 14;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDropdownPadding = 14;
+constexpr float kPopupFontScale = 2;          // ImGui widgets (the dropdown list) at twice the default font
+// Below this alpha a "panel" is decoration only and lets clicks through.
+constexpr float kBlockingAlpha = 0.05f;
+
+const ImVec4 kButtonFace{0.94f, 0.96f, 1.00f, 1};
+const ImVec4 kButtonBorder{0.20f, 0.35f, 0.62f, 1};
+const ImVec4 kButtonLabel{0.10f, 0.14f, 0.22f, 1};
+const ImVec4 kDialFace{0.13f, 0.15f, 0.19f, 0.92f};
+const ImVec4 kEngineOnRing{0.25f, 0.85f, 0.35f, 1};
+const ImVec4 kEngineOffRing{0.90f, 0.25f, 0.22f, 1};
+const ImVec4 kGearRing{0.98f, 0.72f, 0.15f, 1};
+const ImVec4 kCabFrame{0.10f, 0.10f, 0.12f, 0.80f};
+const ImVec4 kTrack{0.10f, 0.12f, 0.16f, 0.75f};
+const ImVec4 kHandle{0.85f, 0.90f, 1.00f, 1};
+const ImVec4 kShadow{0, 0, 0, 0.6f};
+
+// The cab's frame for the in-cab picture: shares of the screen it covers.
+constexpr float kCabRoofShare = 0.06f;
+constexpr float kCabPillarShare = 0.05f;
+constexpr float kCabDashboardShare = 0.18f;
+
+// A rect in window pixels, y down as ImGui has it.
+struct PixelRect {
+    ImVec2 min, max;
+
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    ImVec2 center() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
+    bool contains(ImVec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+};
+
+// One object on screen, in draw order.
+struct Element {
+    Object* object;
+    PixelRect rect;
+    bool fillsScreen;
+};
+
+enum class TargetKind { None, Button, Dropdown, Scrollbar, Blocker };
+
+// The scroll bar being dragged, kept between frames. The header holds no
+// state, and only one pointer drags at a time, so one slot serves.
+struct ScrollDrag {
+    Ref<Component> bar;
+    float grab = 0;  // where on the handle it was taken, in pixels from its start
+};
+ScrollDrag gScrollDrag;
+
+ImU32 toU32(ImVec4 c) { return ImGui::ColorConvertFloat4ToU32(c); }
+ImVec4 toVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+ImVec4 tinted(ImVec4 base, Color tint) { return {base.x * tint.r, base.y * tint.g, base.z * tint.b, base.w * tint.a}; }
+ImVec4 withAlpha(ImVec4 c, float alphaFactor) { return {c.x, c.y, c.z, c.w * alphaFactor}; }
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool isDashboardSprite(std::string_view sprite) { return startsWith(sprite, "engine_") || startsWith(sprite, "gear_"); }
+
+void setUpStyleOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The font atlas is locked inside a frame, so a bigger font cannot be
+    // loaded here: the window loads one; a small default one is scaled.
+    constexpr float kReadablePixels = 20;
+    if (ImGui::GetFontSize() < kReadablePixels) ImGui::GetIO().FontGlobalScale = kPopupFontScale;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.PopupRounding = kCornerRounding / 2;
+    style.FrameRounding = kCornerRounding / 2;
+    style.WindowRounding = kCornerRounding / 2;
+    style.ItemSpacing.y = 8;
+    style.WindowPadding = {10, 10};
+}
+
+// ---- Layout ---------------------------------------------------------------
+
+// A rect the size of the whole reference screen means "the whole screen":
+// it stretches to its parent, so on a wider window a full-screen panel
+// still covers it and its children anchor to the window's real edges.
+bool coversReferenceScreen(const UiRect& r) { return r.width >= kReferenceWidth && r.height >= kReferenceHeight; }
+
+PixelRect placeIn(const UiRect& r, const PixelRect& parent, float scale) {
+    if (coversReferenceScreen(r)) return parent;
+    // Anchors count from the bottom-left; the offset moves the centre, up is +y.
+    const ImVec2 anchor{parent.min.x + r.anchorX * parent.width(), parent.max.y - r.anchorY * parent.height()};
+    const ImVec2 center{anchor.x + r.offsetX * scale, anchor.y - r.offsetY * scale};
+    const ImVec2 half{r.width * scale / 2, r.height * scale / 2};
+    return {{center.x - half.x, center.y - half.y}, {center.x + half.x, center.y + half.y}};
+}
+
+void collect(Object& o, const PixelRect& parent, const PixelRect& screen, float scale, std::vector<Element>& out) {
+    if (!o.activeSelf() || o.destroyPending()) return;
+    PixelRect rect = parent;
+    if (const UiRect* r = o.get<UiRect>()) {
+        rect = placeIn(*r, parent, scale);
+        out.push_back({&o, rect, rect.min.x <= screen.min.x && rect.max.x >= screen.max.x &&
+                                     rect.min.y <= screen.min.y && rect.max.y >= screen.max.y});
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), rect, screen, scale, out);
+}
+
+// Every active object with a UiRect, parents before children, scenes in
+// the runtime's order.
+std::vector<Element> layOut(const Runtime& runtime, const PixelRect& screen, float scale) {
+    std::vector<Element> elements;
+    for (Scene* scene : runtime.loadedScenes())
+        for (const auto& root : scene->roots()) collect(*root, screen, screen, scale, elements);
+    return elements;
+}
+
+// ---- Hit testing ----------------------------------------------------------
+
+TargetKind targetKind(const Object& o) {
+    if (o.get<Button>()) return TargetKind::Button;
+    if (o.get<Dropdown>()) return TargetKind::Dropdown;
+    if (o.get<Scrollbar>()) return TargetKind::Scrollbar;
+    // A visible screen panel covers what lies under it.
+    const Image* img = o.get<Image>();
+    if (img && img->sprite == "panel" && img->color.a > kBlockingAlpha) return TargetKind::Blocker;
+    return TargetKind::None;
+}
+
+// The topmost element under the pointer that takes clicks, or -1.
+int topmostTarget(const std::vector<Element>& elements, ImVec2 pointer) {
+    for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
+        const Element& e = elements[static_cast<std::size_t>(i)];
+        if (e.rect.contains(pointer) && targetKind(*e.object) != TargetKind::None) return i;
+    }
+    return -1;
+}
+
+// ---- Shapes ---------------------------------------------------------------
+
+float rounding(const Element& e, float scale) {
+    if (e.fillsScreen) return 0;
+    return std::min(kCornerRounding * scale, std::min(e.rect.width(), e.rect.height()) / 2);
+}
+
+float radiusOf(const PixelRect& r) { return std::min(r.width(), r.height()) / 2; }
+
+// A pie from twelve o'clock, clockwise. Drawn in quarters at most so that
+// every piece stays convex.
+void fillPie(ImDrawList& dl, ImVec2 center, float radius, float fraction, ImU32 color) {
+    constexpr float kStart = -kPi / 2;
+    constexpr int kPieces = 4;
+    const float sweep = 2 * kPi * fraction;
+    // Anti-aliased fringes would show as faint seams between the pieces.
+    const ImDrawListFlags saved = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    for (int i = 0; i < kPieces; ++i) {
+        dl.PathLineTo(center);
+        dl.PathArcTo(center, radius, kStart + sweep * i / kPieces, kStart + sweep * (i + 1) / kPieces);
+        dl.PathFillConvex(color);
+    }
+    dl.Flags = saved;
+}
+
+// The filled part of a rect for a horizontal (from the left) or vertical
+// (from the bottom) fill.
+PixelRect filledPart(const PixelRect& r, Image::FillMethod method, float fraction) {
+    PixelRect part = r;
+    if (method == Image::FillMethod::Vertical)
+        part.min.y = r.max.y - r.height() * fraction;
+    else
+        part.max.x = r.min.x + r.width() * fraction;
+    return part;
+}
+
+void drawCabFrame(ImDrawList& dl, const PixelRect& r, ImU32 color) {
+    const float roof = r.height() * kCabRoofShare;
+    const float pillar = r.width() * kCabPillarShare;
+    const float dash = r.height() * kCabDashboardShare;
+    dl.AddRectFilled(r.min, {r.max.x, r.min.y + roof}, color);
+    dl.AddRectFilled({r.min.x, r.min.y + roof}, {r.min.x + pillar, r.max.y - dash}, color);
+    dl.AddRectFilled({r.max.x - pillar, r.min.y + roof}, {r.max.x, r.max.y - dash}, color);
+    dl.AddRectFilled({r.min.x, r.max.y - dash}, r.max, color);
+}
+
+// ---- Text -----------------------------------------------------------------
+
+std::string_view trimmedRight(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// The text broken into lines that fit width: at its newlines, then at words.
+std::vector<std::string_view> wrapLines(const ImFont& font, float size, std::string_view text, float width) {
+    std::vector<std::string_view> lines;
+    const float fontScale = size / font.FontSize;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        const char* begin = text.data() + start;
+        const char* const end = text.data() + newline;
+        if (begin == end) lines.emplace_back();
+        while (begin < end) {
+            const char* cut = font.CalcWordWrapPositionA(fontScale, begin, end, width);
+            if (cut == begin) ++cut;  // a word wider than the line still moves on
+            lines.push_back(trimmedRight({begin, static_cast<std::size_t>(cut - begin)}));
+            begin = cut;
+            while (begin < end && *begin == ' ') ++begin;
+        }
+        start = newline + 1;
+    }
+    return lines;
+}
+
+// Centred lines with a drop shadow, so that text stays readable over the
+// moving 3D picture.
+void drawCentredText(ImDrawList& dl, const PixelRect& r, std::string_view text, float size, ImVec4 color,
+                     float scale) {
+    if (text.empty() || size <= 0) return;
+    ImFont& font = *ImGui::GetFont();
+    const std::vector<std::string_view> lines = wrapLines(font, size, text, r.width());
+    const float lineHeight = size;
+    float y = r.center().y - lineHeight * static_cast<float>(lines.size()) / 2;
+    const float shadow = kTextShadowOffset * scale;
+    for (std::string_view line : lines) {
+        const char* b = line.data();
+        const char* e = b + line.size();
+        const float w = font.CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
+        const ImVec2 pos{r.center().x - w / 2, y};
+        dl.AddText(&font, size, {pos.x + shadow, pos.y + shadow}, toU32(withAlpha(kShadow, color.w)), b, e);
+        dl.AddText(&font, size, pos, toU32(color), b, e);
+        y += lineHeight;
+    }
+}
+
+// ---- Elements -------------------------------------------------------------
+
+std::string dashboardGlyph(std::string_view sprite) {
+    if (sprite == "engine_on") return "ON";
+    if (sprite == "engine_off") return "OFF";
+    if (sprite == "gear_forward") return "D";
+    if (sprite == "gear_reverse") return "R";
+    const std::size_t cut = sprite.find('_');
+    std::string glyph(sprite.substr(cut + 1, 1));
+    for (char& c : glyph) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return glyph;
+}
+
+ImVec4 dashboardRing(std::string_view sprite) {
+    if (sprite == "engine_on") return kEngineOnRing;
+    if (sprite == "engine_off") return kEngineOffRing;
+    return kGearRing;
+}
+
+void drawDashboardButton(ImDrawList& dl, const Element& e, const Image& img, float scale) {
+    const ImVec2 c = e.rect.center();
+    const float r = radiusOf(e.rect);
+    dl.AddCircleFilled(c, r, toU32(tinted(kDialFace, img.color)));
+    dl.AddCircle(c, r - kBorderThickness * scale, toU32(tinted(dashboardRing(img.sprite), img.color)), 0,
+                 2 * kBorderThickness * scale);
+    const PixelRect glyphBox{{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+    drawCentredText(dl, glyphBox, dashboardGlyph(img.sprite), 2 * r * kGlyphShare, {1, 1, 1, img.color.a}, scale);
+}
+
+// The picture of an image at full fill.
+void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale) {
+    const float round = rounding(e, scale);
+    if (img.sprite == "button") {
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(kButtonFace, img.color)), round);
+        dl.AddRect(e.rect.min, e.rect.max, toU32(tinted(kButtonBorder, img.color)), round, 0, kBorderThickness * scale);
+    } else if (isDashboardSprite(img.sprite)) {
+        drawDashboardButton(dl, e, img, scale);
+    } else if (img.sprite == "bus_interior") {
+        // Until there are pictures, a dark frame keeps the road visible.
+        drawCabFrame(dl, e.rect, toU32(tinted(kCabFrame, img.color)));
+    } else {
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(toVec4(img.color)), round);
+    }
+}
+
+void drawImage(ImDrawList& dl, const Element& e, const Image& img, float scale) {
+    const float fill = img.fillAmount();
+    if (fill >= 1) {
+        drawSprite(dl, e, img, scale);
+        return;
+    }
+    const ImVec4 color = toVec4(img.color);
+    if (img.fillMethod == Image::FillMethod::Radial) {
+        dl.AddCircleFilled(e.rect.center(), radiusOf(e.rect), toU32(withAlpha(color, kEmptyFillAlpha)));
+        fillPie(dl, e.rect.center(), radiusOf(e.rect), fill, toU32(color));
+        return;
+    }
+    const float round = rounding(e, scale);
+    dl.AddRectFilled(e.rect.min, e.rect.max, toU32(withAlpha(color, kEmptyFillAlpha)), round);
+    if (fill <= 0) return;
+    // Clipping the whole shape keeps its rounded corners on the filled end.
+    const PixelRect part = filledPart(e.rect, img.fillMethod, fill);
+    dl.PushClipRect(part.min, part.max, true);
+    drawSprite(dl, e, img, scale);
+    dl.PopClipRect();
+}
+
+bool hasOwnText(const Object& o) {
+    if (o.get<Text>()) return true;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (o.child(i)->get<Text>()) return true;
+    return false;
+}
+
+// How a button reacts to the pointer: lighter when it would take the click,
+// darker while held, greyed when it cannot be pressed.
+void drawButtonState(ImDrawList& dl, const Element& e, const Button& b, bool hovered, float scale) {
+    ImVec4 shade{0, 0, 0, 0};
+    if (!b.pressable())
+        shade = {0.2f, 0.2f, 0.2f, kDisabledShadeAlpha};
+    else if (hovered && ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        shade = {0, 0, 0, kPressedShadeAlpha};
+    else if (hovered)
+        shade = {1, 1, 1, kHoverHighlightAlpha};
+    if (shade.w <= 0) return;
+    const Image* img = e.object->get<Image>();
+    if (img && isDashboardSprite(img->sprite))
+        dl.AddCircleFilled(e.rect.center(), radiusOf(e.rect), toU32(shade));
+    else
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(shade), rounding(e, scale));
+}
+
+void drawButtonLabel(ImDrawList& dl, const Element& e, const Button& b, float scale) {
+    if (b.label.empty() || hasOwnText(*e.object)) return;
+    const Image* img = e.object->get<Image>();
+    const ImVec4 color = img && img->sprite == "button" ? kButtonLabel : ImVec4{1, 1, 1, 1};
+    const float size = std::min(kButtonLabelSize * scale, e.rect.height() * kButtonLabelMaxShare);
+    drawCentredText(dl, e.rect, b.label, size, color, scale);
+}
+
+void drawDropdownBox(ImDrawList& dl, const Element& e, const Dropdown& d, float scale) {
+    if (!e.object->get<Image>()) {
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(kButtonFace), rounding(e, scale));
+        dl.AddRect(e.rect.min, e.rect.max, toU32(kButtonBorder), rounding(e, scale), 0, kBorderThickness * scale);
+    }
+    const float arrow = kDropdownArrowSize * scale;
+    const float pad = kDropdownPadding * scale;
+    const ImVec2 tip{e.rect.max.x - pad - arrow / 2, e.rect.center().y + arrow / 3};
+    dl.AddTriangleFilled({tip.x - arrow / 2, tip.y - arrow * 2 / 3}, {tip.x + arrow / 2, tip.y - arrow * 2 / 3}, tip,
+                         toU32(kButtonBorder));
+    const int v = d.value();
+    if (v < 0 || v >= static_cast<int>(d.options.size())) return;
+    const PixelRect textBox{e.rect.min, {e.rect.max.x - 2 * pad - arrow, e.rect.max.y}};
+    const float size = std::min(kButtonLabelSize * scale, e.rect.height() * kButtonLabelMaxShare);
+    drawCentredText(dl, textBox, d.options[static_cast<std::size_t>(v)], size, kButtonLabel, scale);
+}
+
+bool isHorizontal(const PixelRect& r) { return r.width() >= r.height(); }
+float trackLength(const PixelRect& r) { return isHorizontal(r) ? r.width() : r.height(); }
+
+float handleLength(const PixelRect& track, const Scrollbar& s, float scale) {
+    return std::clamp(s.size * trackLength(track), kScrollbarMinHandle * scale, trackLength(track));
+}
+
+// Where the handle starts, in pixels along the track from its start (left,
+// or bottom for a vertical bar, as values grow upwards there).
+float handleStart(const PixelRect& track, const Scrollbar& s, float scale) {
+    return s.value() * (trackLength(track) - handleLength(track, s, scale));
+}
+
+float alongTrack(const PixelRect& track, ImVec2 p) {
+    return isHorizontal(track) ? p.x - track.min.x : track.max.y - p.y;
+}
+
+PixelRect handleRect(const PixelRect& track, const Scrollbar& s, float scale) {
+    const float start = handleStart(track, s, scale);
+    const float end = start + handleLength(track, s, scale);
+    if (isHorizontal(track)) return {{track.min.x + start, track.min.y}, {track.min.x + end, track.max.y}};
+    return {{track.min.x, track.max.y - end}, {track.max.x, track.max.y - start}};
+}
+
+void drawScrollbar(ImDrawList& dl, const Element& e, const Scrollbar& s, float scale) {
+    const float round = std::min(e.rect.width(), e.rect.height()) / 2;
+    dl.AddRectFilled(e.rect.min, e.rect.max, toU32(kTrack), round);
+    const PixelRect h = handleRect(e.rect, s, scale);
+    dl.AddRectFilled(h.min, h.max, toU32(kHandle), round);
+}
+
+void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale) {
+    const Object& o = *e.object;
+    if (const Image* img = o.get<Image>()) drawImage(dl, e, *img, scale);
+    if (const Dropdown* d = o.get<Dropdown>()) drawDropdownBox(dl, e, *d, scale);
+    if (const Scrollbar* s = o.get<Scrollbar>()) drawScrollbar(dl, e, *s, scale);
+    if (const Text* t = o.get<Text>()) drawCentredText(dl, e.rect, t->text, t->fontSize * scale, toVec4(t->color), scale);
+    if (const Button* b = o.get<Button>()) {
+        drawButtonState(dl, e, *b, hovered, scale);
+        drawButtonLabel(dl, e, *b, scale);
+    }
+}
+
+// ---- Dropdown lists -------------------------------------------------------
+
+constexpr const char* kOptionsPopup = "options";
+
+void openOptions(Dropdown& d) {
+    ImGui::PushID(&d);
+    ImGui::OpenPopup(kOptionsPopup);
+    ImGui::PopID();
+}
+
+// The list of an open dropdown, just under its box; choosing closes it.
+void drawOptions(Dropdown& d, const PixelRect& box, float scale) {
+    ImGui::PushID(&d);
+    ImGui::SetNextWindowPos({box.min.x, box.max.y});
+    ImGui::SetNextWindowSize({box.width(), 0});
+    if (ImGui::BeginPopup(kOptionsPopup)) {
+        ImGui::SetWindowFontScale(scale);
+        for (std::size_t i = 0; i < d.options.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (ImGui::Selectable(d.options[i].c_str(), index == d.value())) d.setValue(index);
+        }
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+}
+
+// ---- Pointer --------------------------------------------------------------
+
+void startScrollDrag(Scrollbar& s, const PixelRect& track, ImVec2 pointer, float scale) {
+    const float along = alongTrack(track, pointer);
+    const float start = handleStart(track, s, scale);
+    const float length = handleLength(track, s, scale);
+    const bool onHandle = along >= start && along <= start + length;
+    // Taken off the handle, the handle jumps so its middle is under the pointer.
+    gScrollDrag = {Ref<Component>(s), onHandle ? along - start : length / 2};
+}
+
+void followScrollDrag(const std::vector<Element>& elements, ImVec2 pointer, float scale) {
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) gScrollDrag = {};
+    Component* c = gScrollDrag.bar.get();
+    if (!c) return;
+    const auto it = std::find_if(elements.begin(), elements.end(),
+                                 [c](const Element& e) { return e.object->get<Scrollbar>() == c; });
+    if (it == elements.end()) {  // the bar left the screen
+        gScrollDrag = {};
+        return;
+    }
+    auto& s = static_cast<Scrollbar&>(*c);
+    const float room = trackLength(it->rect) - handleLength(it->rect, s, scale);
+    if (room <= 0) return;
+    s.setValue((alongTrack(it->rect, pointer) - gScrollDrag.grab) / room);
+}
+
+// A click goes to the topmost target under the pointer, once, after the
+// frame is drawn: pressing may switch panels, which must not happen while
+// the element list is in use.
+void handleClick(const Element* target, ImVec2 pointer, float scale) {
+    if (!target) return;
+    Object& o = *target->object;
+    if (Button* b = o.get<Button>()) {
+        if (b->pressable()) b->press();
+    } else if (Dropdown* d = o.get<Dropdown>()) {
+        openOptions(*d);
+    } else if (Scrollbar* s = o.get<Scrollbar>()) {
+        startScrollDrag(*s, target->rect, pointer, scale);
+    }
+}
+
+constexpr ImGuiWindowFlags kScreenWindowFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
+    ImGuiWindowFlags_NoMove;
+
+}  // namespace
+
+void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
+    setUpStyleOnce();
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // Sizes scale evenly so nothing is distorted; anchors follow the real
+    // window, so a wider window keeps corner buttons in its corners.
+    const float scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    const PixelRect screen{{0, 0}, {w, h}};
+
+    // A window that takes no input of its own: it only gives the screens a
+    // draw list under any other ImGui window and a place for popups.
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({w, h});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin("##BusRunScreens", nullptr, kScreenWindowFlags);
+    ImGui::PopStyleVar(2);
+
+    const std::vector<Element> elements = layOut(runtime, screen, scale);
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    // Another ImGui window (or an open dropdown list) has the pointer.
+    const bool pointerFree = !ImGui::GetIO().WantCaptureMouse;
+    const int top = pointerFree ? topmostTarget(elements, pointer) : -1;
+
+    ImDrawList& dl = *ImGui::GetWindowDrawList();
+    for (std::size_t i = 0; i < elements.size(); ++i) drawElement(dl, elements[i], static_cast<int>(i) == top, scale);
+    for (const Element& e : elements)
+        if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);
+
+    followScrollDrag(elements, pointer, scale);
+    if (pointerFree && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        handleClick(top >= 0 ? &elements[static_cast<std::size_t>(top)] : nullptr, pointer, scale);
+    ImGui::End();
+}
+
+}  // namespace busrun

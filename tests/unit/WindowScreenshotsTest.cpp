@@ -1,0 +1,103 @@
+// The real game window under a virtual display: it boots into a level and
+// shows the briefing, the driving screen with the engine running and the
+// pause screen, each a real picture that differs from the others where
+// their screens differ.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "TempFolder.h"
+
+namespace busrun {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    explicit Picture(const std::string& file) {
+        int channels = 0;
+        pixels.reset(stbi_load(file.c_str(), &width, &height, &channels, 3));
+    }
+    explicit operator bool() const { return pixels != nullptr; }
+
+    // Brightness spread over a region (x0, y0 from the top left, in 0..1).
+    double spread(double x0, double y0, double x1, double y1) const {
+        double sum = 0, squares = 0;
+        long n = 0;
+        forEach(x0, y0, x1, y1, [&](const unsigned char* p) {
+            const double v = (p[0] + p[1] + p[2]) / 3.0;
+            sum += v;
+            squares += v * v;
+            ++n;
+        });
+        const double mean = sum / static_cast<double>(n);
+        return std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean));
+    }
+
+    // Mean difference per channel from another picture over a region.
+    double differenceFrom(const Picture& other, double x0, double y0, double x1, double y1) const {
+        double total = 0;
+        long n = 0;
+        const long offset = other.pixels.get() - pixels.get();
+        forEach(x0, y0, x1, y1, [&](const unsigned char* p) {
+            const unsigned char* q = p + offset;
+            total += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            n += 3;
+        });
+        return total / static_cast<double>(n);
+    }
+
+    template <class F>
+    void forEach(double x0, double y0, double x1, double y1, F&& f) const {
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); y += 2)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); x += 2)
+                f(pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3);
+    }
+};
+
+TEST(GameWindow, ShowsTheBriefingTheDriveAndThePause) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testkit::TempFolder folder("busrun-window");
+    const auto dir = folder.path();
+    const std::string briefing = (dir / "briefing.png").string();
+    const std::string driving = (dir / "driving.png").string();
+    const std::string paused = (dir / "paused.png").string();
+    {
+        std::ofstream script(dir / "visit.txt");
+        script << "play 2\nframes 5\nscreenshot " << briefing << "\n"
+               << "click levelDescriptionPanel/OK\nframes 1\nclick engineButton\nrun 2.5\n"
+               << "drive throttle=1\nrun 3\nscreenshot " << driving << "\n"
+               << "key back\nframes 2\nexpect shown PausePanel == true\nscreenshot " << paused << "\n";
+    }
+    // Mesa's software renderer keeps some memory for the whole run; the
+    // sanitizer build must not count that as a leak of the game.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " BUSRUN_EXE " --data-dir " +
+                                (dir / "data").string() + " --script " + (dir / "visit.txt").string() + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream outFile(dir / "out.txt");
+    const std::string output((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(status, 0) << output;
+
+    const Picture a(briefing), b(driving), c(paused);
+    ASSERT_TRUE(a && b && c) << output;
+    for (const Picture* p : {&a, &b, &c}) {
+        EXPECT_EQ(p->width, 1280);
+        EXPECT_EQ(p->height, 720);
+        EXPECT_GT(p->spread(0, 0, 1, 1), 12.0) << "a picture, not a flat colour";
+    }
+    // The briefing covers the middle of the screen; the drive shows the town there.
+    EXPECT_GT(a.differenceFrom(b, 0.25, 0.25, 0.75, 0.75), 10.0);
+    // The pause panel comes over the driving screen.
+    EXPECT_GT(b.differenceFrom(c, 0.35, 0.3, 0.65, 0.7), 10.0);
+}
+
+}  // namespace
+}  // namespace busrun
