@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -39,6 +41,26 @@ float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     if (!pad) return 0;
     const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / kAxisMax;
     return std::fabs(v) < kStickDeadZone ? 0 : std::clamp(v, -1.0f, 1.0f);
+}
+
+bool heldOnScreen(Runtime& runtime, const char* name) {
+    Object* o = runtime.find(name);
+    const Button* b = o ? o->get<Button>() : nullptr;
+    return b && b->held;
+}
+
+// The on-screen steering wheel: its bar's middle is straight ahead; let go,
+// it springs back.
+std::optional<float> wheelSteer(Runtime& runtime) {
+    constexpr float kSpringPerFrame = 0.08f;
+    Object* o = runtime.find("SteeringWheel");
+    Scrollbar* bar = o ? o->get<Scrollbar>() : nullptr;
+    if (!bar) return std::nullopt;
+    if (!bar->held) {
+        const float v = bar->value();
+        bar->setValue(v > 0.5f ? std::max(0.5f, v - kSpringPerFrame) : std::min(0.5f, v + kSpringPerFrame));
+    }
+    return (bar->value() - 0.5f) * 2;
 }
 
 }  // namespace
@@ -103,6 +125,12 @@ void InputMapper::apply(Runtime& runtime, int windowWidth) {
     in.brake = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) || keys[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f;
     in.steer = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
     in.horn = keys[SDL_SCANCODE_H] != 0;
+    // The on-screen pedals and arrows (buttons mode) and wheel (wheel mode).
+    if (heldOnScreen(runtime, "PedalAccelerate")) in.throttle = 1;
+    if (heldOnScreen(runtime, "PedalBrake")) in.brake = 1;
+    if (heldOnScreen(runtime, "SteerLeft")) in.steer = -1;
+    if (heldOnScreen(runtime, "SteerRight")) in.steer = 1;
+    if (auto wheel = wheelSteer(runtime); wheel && in.steer == 0) in.steer = *wheel;
     if (pad_) {
         in.throttle = std::max(in.throttle, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         in.brake = std::max(in.brake, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));

@@ -496,6 +496,17 @@ void handleClick(const Element* target, ImVec2 pointer, float scale) {
     }
 }
 
+// What the pointer holds down this frame: the button under it while the
+// mouse (or a finger) is down, and the scroll bar being dragged.
+void markHeld(const std::vector<Element>& elements, int top, bool pointerFree) {
+    const bool down = pointerFree && ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        Object& o = *elements[i].object;
+        if (Button* b = o.get<Button>()) b->held = down && static_cast<int>(i) == top && b->pressable();
+        if (Scrollbar* s = o.get<Scrollbar>()) s->held = gScrollDrag.bar.get() == s;
+    }
+}
+
 constexpr ImGuiWindowFlags kScreenWindowFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
@@ -533,6 +544,7 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
         if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);
 
     followScrollDrag(elements, pointer, scale);
+    markHeld(elements, top, pointerFree);
     if (pointerFree && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
         handleClick(top >= 0 ? &elements[static_cast<std::size_t>(top)] : nullptr, pointer, scale);
     ImGui::End();

@@ -10,7 +10,9 @@
 #include "level/miniMap.h"
 #include "level/moveWithbus.h"
 #include "platform/Animator.h"
+#include "platform/ActiveMirror.h"
 #include "platform/AnimatorVisibility.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/Camera.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/DashboardButton.h"
@@ -162,6 +164,36 @@ void buildDashboard(Object& panel, GameManagerU& gm) {
     ui::place(gear, {0, 0, 260, 90, 110, 110});
 }
 
+// The on-screen pedals and arrows of the buttons mode and the steering wheel
+// of the wheel mode, each shown with the horn of its mode.
+void buildOnScreenDriving(Object& panel) {
+    Object& buttons = panel.createChild("ButtonControls");
+    const std::pair<const char*, ui::Place> pedals[] = {
+        {"PedalAccelerate", {1, 0, -260, 120, 120, 170}}, {"PedalBrake", {1, 0, -400, 100, 120, 120}},
+        {"SteerLeft", {0, 0, 440, 90, 120, 110}},         {"SteerRight", {0, 0, 580, 90, 120, 110}}};
+    const char* captions[] = {"Gas", "Brake", "<", ">"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        Object& pedal = buttons.createChild(pedals[i].first);
+        ui::place(pedal, pedals[i].second);
+        pedal.add<Image>().sprite = "button";
+        pedal.add<Button>().label = captions[i];
+    }
+    Object& wheelGroup = panel.createChild("WheelControls");
+    Object& wheel = wheelGroup.createChild("SteeringWheel");
+    ui::place(wheel, {0, 0, 560, 100, 380, 90});
+    wheel.add<Image>().sprite = "panel";
+    auto& bar = wheel.add<Scrollbar>();
+    bar.size = 0.25f;
+    bar.setValue(0.5f);
+
+    const std::pair<const char*, Object*> mirrors[] = {{"HornButtonButtons", &buttons}, {"HornButtonWheel", &wheelGroup}};
+    for (const auto& [horn, group] : mirrors) {
+        auto& mirror = panel.add<ActiveMirror>();
+        mirror.source = Ref<Object>(panel.findChild(horn));
+        mirror.target = Ref<Object>(group);
+    }
+}
+
 // The steering-mode menu: the button opens it, the three modes close it.
 void buildSteeringMenu(Object& panel, GameManagerU& gm) {
     Object& menu = panel.createChild("SteeringMenu");
@@ -210,6 +242,7 @@ void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
     ui::button(panel, "CameraButtonBUS", "Camera", {1, 0.5f, -70, 120, 110, 70}, switcher, "switch_Camera");
     for (const char* name : {"CameraButton", "CameraButtonBUS"}) gm.CameraButtons.emplace_back(panel.findChild(name));
     ui::button(panel, "StopBusButton", "Stop", {1, 0.5f, -70, 30, 110, 70}, gm, "TopResetBtn");
+    buildOnScreenDriving(panel);
     buildDashboard(panel, gm);
     buildSteeringMenu(panel, gm);
 }

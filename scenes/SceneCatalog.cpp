@@ -24,6 +24,7 @@
 #include "level/moveWithbus.h"
 #include "level/InCabOverlay.h"
 #include "platform/AnimationPlayer.h"
+#include "platform/ActiveMirror.h"
 #include "platform/AnimatorVisibility.h"
 #include "platform/Camera.h"
 #include "platform/PathFollower.h"
@@ -83,6 +84,7 @@ void describeAllClasses() {
     classInfoOf<InCabOverlay>();
     classInfoOf<AnimationPlayer>();
     classInfoOf<AnimatorVisibility>();
+    classInfoOf<ActiveMirror>();
     classInfoOf<Camera>();
     classInfoOf<PathFollower>();
     classInfoOf<Collider>();

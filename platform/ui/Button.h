@@ -15,6 +15,9 @@ public:
     static constexpr const char* kClassName = "Button";
     bool interactable = true;
     std::string label;
+    // The pointer holds it down this frame (set by the screens): on-screen
+    // pedals act while held rather than on a click.
+    bool held = false;
 
     void bind(std::function<void()> call) { onClick_.push_back(std::move(call)); }
     // Binds the public operation of that name on target, with fixed
@@ -28,7 +31,8 @@ public:
     bool pressable() const;
 
     static void describe(Describe<Button>& d) {
-        d.field("interactable", &Button::interactable).field("label", &Button::label).operation("press", &Button::press);
+        d.field("interactable", &Button::interactable).field("label", &Button::label).field("held", &Button::held)
+         .operation("press", &Button::press);
     }
 
 private:

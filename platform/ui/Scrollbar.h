@@ -14,6 +14,8 @@ public:
     static constexpr const char* kClassName = "Scrollbar";
     float size = 0.2f;
     std::function<void(float)> onValueChanged;
+    // The pointer is dragging it this frame (set by the screens).
+    bool held = false;
 
     float value() const { return value_; }
     void setValue(float v) {
@@ -24,7 +26,7 @@ public:
     }
 
     static void describe(Describe<Scrollbar>& d) {
-        d.field("size", &Scrollbar::size).property("value", &Scrollbar::value).operation("setValue", &Scrollbar::setValue);
+        d.field("size", &Scrollbar::size).field("held", &Scrollbar::held).property("value", &Scrollbar::value).operation("setValue", &Scrollbar::setValue);
     }
 
 private:
