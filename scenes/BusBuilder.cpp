@@ -85,13 +85,13 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what) {
     part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, hull.center, paint);
     // The window band all round; its material slots follow the bus models
     // (the in-cab camera makes the right one see-through).
-    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length - 0.6f},
-                        {0, kBodyBottom + height - 1.1f, 0.1f}, {0.55f, 0.75f, 0.9f, 1});
+    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
+                        {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
     glass.object().setTag("Glass");
     glass.materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
     if (decks > 1)
-        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length - 0.8f},
-             {0, kBodyBottom + height - 2.6f, 0.1f}, {0.55f, 0.75f, 0.9f, 1});
+        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
+             {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
 
     for (std::size_t i = 0; i < vehicle.wheelPositions.size(); ++i) {
         // The vehicle turns each wheel object about its x axis (the axle);
