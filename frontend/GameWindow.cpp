@@ -152,8 +152,9 @@ struct GameWindow::Impl {
         }
     }
 
-    // Draws what the game shows now and puts it on screen.
-    void present() {
+    // Draws what the game shows now into the back buffer: the scene, then
+    // its screens on top.
+    void drawFrame() {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         renderer->draw(runtime, w, h);
@@ -164,6 +165,11 @@ struct GameWindow::Impl {
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    // Draws the frame and puts it on screen.
+    void present() {
+        drawFrame();
         audio->update(runtime);
         takeDueScreenshots();
         SDL_GL_SwapWindow(window);
@@ -222,17 +228,8 @@ struct GameWindow::Impl {
             present();
         });
         runner.setScreenshotHook([this](const std::string& file) {
-            // What the last frame showed.
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(window, &w, &h);
-            renderer->draw(runtime, w, h);
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-            ImGui::NewFrame();
-            screens.draw(runtime, w, h);
-            ImGui::Render();
-            glViewport(0, 0, w, h);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            // What the last frame showed, drawn again into the back buffer.
+            drawFrame();
             screenshot(file);
         });
         if (*options.script == "-") return runner.run(std::cin);
