@@ -1,0 +1,157 @@
+#include "platform/sdk/AdNetworkSettings.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace busrun {
+namespace {
+
+using nlohmann::json;
+
+// Writes out only when the value is acceptable; returns an error otherwise.
+using Setter = std::function<std::string(AdNetworkSettings&, const json&)>;
+
+struct Field {
+    std::string key;
+    Setter set;
+};
+
+std::string rejected(const json& value, std::string_view expected) {
+    return "expected " + std::string(expected) + ", got " + value.dump();
+}
+
+std::string readFraction(const json& value, double& out) {
+    if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0))
+        return rejected(value, "a number from 0 to 1");
+    out = value.get<double>();
+    return {};
+}
+
+std::string readSeconds(const json& value, double& out) {
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0)
+        return rejected(value, "a number of seconds, 0 or more");
+    out = value.get<double>();
+    return {};
+}
+
+std::string readFlag(const json& value, bool& out) {
+    if (!value.is_boolean()) return rejected(value, "true or false");
+    out = value.get<bool>();
+    return {};
+}
+
+std::string readText(const json& value, std::string& out) {
+    if (!value.is_string()) return rejected(value, "a text");
+    out = value.get<std::string>();
+    return {};
+}
+
+template <class Whole>
+std::string readWhole(const json& value, Whole& out) {
+    if (!value.is_number_integer() || value.get<long long>() < 0 ||
+        value.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<Whole>::max()))
+        return rejected(value, "a whole number, 0 or more");
+    out = static_cast<Whole>(value.get<unsigned long long>());
+    return {};
+}
+
+void addFormatFields(std::vector<Field>& fields, const std::string& name, AdFormatSettings AdNetworkSettings::*format) {
+    fields.push_back({name + ".fillRate", [format](auto& s, auto& v) { return readFraction(v, (s.*format).fillRate); }});
+    fields.push_back({name + ".loadLatency", [format](auto& s, auto& v) { return readSeconds(v, (s.*format).loadLatency); }});
+    fields.push_back({name + ".failLoad", [format](auto& s, auto& v) { return readFlag(v, (s.*format).failLoad); }});
+    fields.push_back({name + ".failShow", [format](auto& s, auto& v) { return readFlag(v, (s.*format).failShow); }});
+    fields.push_back({name + ".noFill", [format](auto& s, auto& v) { return readFlag(v, (s.*format).noFill); }});
+}
+
+const std::vector<Field>& fields() {
+    static const std::vector<Field> all = [] {
+        std::vector<Field> f;
+        addFormatFields(f, "banner", &AdNetworkSettings::banner);
+        addFormatFields(f, "interstitial", &AdNetworkSettings::interstitial);
+        addFormatFields(f, "rewardedVideo", &AdNetworkSettings::rewardedVideo);
+        f.push_back({"videoSeconds", [](auto& s, auto& v) { return readSeconds(v, s.videoSeconds); }});
+        f.push_back({"seed", [](auto& s, auto& v) { return readWhole(v, s.seed); }});
+        f.push_back({"rewardName", [](auto& s, auto& v) { return readText(v, s.rewardName); }});
+        f.push_back({"rewardAmount", [](auto& s, auto& v) { return readWhole(v, s.rewardAmount); }});
+        f.push_back({"country", [](auto& s, auto& v) { return readText(v, s.country); }});
+        f.push_back({"revenueReported", [](auto& s, auto& v) { return readFlag(v, s.revenueReported); }});
+        return f;
+    }();
+    return all;
+}
+
+const Field* fieldNamed(std::string_view key) {
+    for (const Field& f : fields())
+        if (f.key == key) return &f;
+    return nullptr;
+}
+
+// Unknown keys are skipped so that a file can carry settings of a newer build.
+std::string applyKnown(AdNetworkSettings& settings, const std::string& key, const json& value) {
+    const Field* field = fieldNamed(key);
+    if (field == nullptr) return {};
+    const std::string error = field->set(settings, value);
+    return error.empty() ? error : key + ": " + error;
+}
+
+std::string applyDocument(AdNetworkSettings& settings, const json& document) {
+    if (!document.is_object()) return "the settings must be a JSON object";
+    for (const auto& [key, value] : document.items()) {
+        if (!value.is_object()) {
+            if (auto error = applyKnown(settings, key, value); !error.empty()) return error;
+            continue;
+        }
+        for (const auto& [innerKey, innerValue] : value.items())
+            if (auto error = applyKnown(settings, key + "." + innerKey, innerValue); !error.empty()) return error;
+    }
+    return {};
+}
+
+}  // namespace
+
+AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText) {
+    AdNetworkSettingsResult result;
+    try {
+        const json document = json::parse(jsonText);
+        result.error = applyDocument(result.settings, document);
+    } catch (const json::parse_error& e) {
+        result.error = std::string("not valid JSON: ") + e.what();
+    }
+    // A half-applied file would mix the file's intent with the defaults.
+    if (!result.error.empty()) result.settings = AdNetworkSettings{};
+    return result;
+}
+
+AdNetworkSettingsResult loadAdNetworkSettings(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {AdNetworkSettings{}, "cannot read the ad network settings " + file.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    AdNetworkSettingsResult result = parseAdNetworkSettings(text.str());
+    if (!result.error.empty()) result.error = file.string() + ": " + result.error;
+    return result;
+}
+
+std::string applyAdNetworkSetting(AdNetworkSettings& settings, std::string_view keyValue) {
+    const auto equals = keyValue.find('=');
+    if (equals == std::string_view::npos) return "expected key=value, got \"" + std::string(keyValue) + "\"";
+    const std::string key(keyValue.substr(0, equals));
+    const std::string valueText(keyValue.substr(equals + 1));
+    const Field* field = fieldNamed(key);
+    if (field == nullptr) return "unknown ad network setting \"" + key + "\"";
+    // Plain text is taken as a JSON string, so that rewardName=Fuel needs no quotes.
+    json value = json::parse(valueText, nullptr, false);
+    if (value.is_discarded()) value = valueText;
+    AdNetworkSettings changed = settings;
+    if (auto error = field->set(changed, value); !error.empty()) return key + ": " + error;
+    settings = std::move(changed);
+    return {};
+}
+
+}  // namespace busrun
