@@ -1,5 +1,7 @@
 #include "platform/sdk/AdNetworkSettings.h"
 
+#include "platform/sdk/SettingReaders.h"
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,10 @@ namespace busrun {
 namespace {
 
 using nlohmann::json;
+using sdk::readFlag;
+using sdk::readFraction;
+using sdk::readSeconds;
+using sdk::rejected;
 
 // Writes out only when the value is acceptable; returns an error otherwise.
 using Setter = std::function<std::string(AdNetworkSettings&, const json&)>;
@@ -21,30 +27,6 @@ struct Field {
     std::string key;
     Setter set;
 };
-
-std::string rejected(const json& value, std::string_view expected) {
-    return "expected " + std::string(expected) + ", got " + value.dump();
-}
-
-std::string readFraction(const json& value, double& out) {
-    if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0))
-        return rejected(value, "a number from 0 to 1");
-    out = value.get<double>();
-    return {};
-}
-
-std::string readSeconds(const json& value, double& out) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0)
-        return rejected(value, "a number of seconds, 0 or more");
-    out = value.get<double>();
-    return {};
-}
-
-std::string readFlag(const json& value, bool& out) {
-    if (!value.is_boolean()) return rejected(value, "true or false");
-    out = value.get<bool>();
-    return {};
-}
 
 std::string readText(const json& value, std::string& out) {
     if (!value.is_string()) return rejected(value, "a text");

@@ -1,5 +1,7 @@
 #include "platform/sdk/AppOpenNetwork.h"
 
+#include "platform/sdk/SettingReaders.h"
+
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -17,6 +19,10 @@ namespace busrun {
 namespace {
 
 using nlohmann::json;
+using sdk::readFlag;
+using sdk::readFraction;
+using sdk::readSeconds;
+using sdk::rejected;
 
 // Writes only an acceptable value; returns an error otherwise.
 using Setter = std::string (*)(AppOpenNetworkSettings&, const json&);
@@ -25,30 +31,6 @@ struct Field {
     const char* key;
     Setter set;
 };
-
-std::string rejected(const json& value, std::string_view expected) {
-    return "expected " + std::string(expected) + ", got " + value.dump();
-}
-
-std::string readFraction(const json& value, double& out) {
-    if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0))
-        return rejected(value, "a number from 0 to 1");
-    out = value.get<double>();
-    return {};
-}
-
-std::string readSeconds(const json& value, double& out) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0)
-        return rejected(value, "a number of seconds, 0 or more");
-    out = value.get<double>();
-    return {};
-}
-
-std::string readFlag(const json& value, bool& out) {
-    if (!value.is_boolean()) return rejected(value, "true or false");
-    out = value.get<bool>();
-    return {};
-}
 
 std::string readSeed(const json& value, unsigned& out) {
     // A built document holds 42 as a signed number, a parsed one as unsigned.
