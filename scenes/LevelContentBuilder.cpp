@@ -4,7 +4,11 @@
 #include <filesystem>
 
 #include "level/Autopilot.h"
+#include "level/EndStand.h"
 #include "level/LevelRoute.h"
+#include "level/Passengers.h"
+#include "level/pickupPoints.h"
+#include "platform/Camera.h"
 #include "platform/Object.h"
 #include "scenes/Assets.h"
 #include "scenes/TownBuilder.h"
@@ -25,6 +29,12 @@ constexpr float kRoofThickness = 0.1f;
 constexpr float kWallThickness = 0.1f;
 constexpr float kBodyShare = 0.75f;  // of a passenger's height; the head is the rest
 constexpr float kShortestSegment = 0.1f;  // metres between route points
+// The cut-away camera of a stop: beside the road ahead of the stop, looking
+// back at the door.
+constexpr Vec3 kCutAwayAt{-6, 3, 14};
+constexpr int kCutAwayDepth = 2;
+constexpr const char* kWaterLook = "water";
+constexpr Color kWaterColor{0.15f, 0.35f, 0.7f, 1};
 
 std::string levelFile(int level) {
     char name[32];
@@ -128,10 +138,19 @@ private:
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const std::string where = item(in("stops"), k);
             Object& stop = stopVolume(entries[k], where);
-            stop.setTag(kStopTag);
-            marker(stop).setActive(k == 0);
-            stop.createChild("Door").transform().setLocalPosition(look_.door);
-            passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where), kWaitingTag);
+            stop.setTag(entries[k].contains("tag") ? text(entries[k], "tag", where) : kStopTag);
+            Object& m = marker(stop);
+            m.setActive(k == 0);
+            Object& door = stop.createChild("Door");
+            door.transform().setLocalPosition(look_.door);
+            Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where), kWaitingTag);
+            walkTo(groups, door);
+            auto& pickup = stop.add<pickupPoints>();
+            pickup.StandPasengers = Ref<Object>(groups);
+            pickup.currentpoint = Ref<Object>(m);
+            pickup.fadecamera = Ref<Object>(cutAway(stop));
+            if (!stops_.empty()) stops_.back()->nextpoint = Ref<Object>(m);
+            stops_.push_back(&pickup);
         }
     }
 
@@ -139,8 +158,34 @@ private:
         if (!doc_.contains("finalStop")) return;
         const json& entry = member(doc_, "finalStop", where_);
         Object& stop = stopVolume(entry, in("finalStop"));
-        marker(stop).setActive(false);
-        passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop")), nullptr);
+        Object& m = marker(stop);
+        m.setActive(false);
+        if (!stops_.empty()) stops_.back()->nextpoint = Ref<Object>(m);
+        auto& end = stop.add<EndStand>();
+        end.pasngerdrop = Ref<Object>(passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop")), nullptr));
+        end.fadecamera = Ref<Object>(cutAway(stop));
+    }
+
+    // The waiting passengers stand still until the bus has pulled in.
+    static void walkTo(Object& groups, Object& door) {
+        for (std::size_t g = 0; g < groups.childCount(); ++g) {
+            Object& group = *groups.child(g);
+            for (std::size_t i = 0; i < group.childCount(); ++i) {
+                auto& walker = group.child(i)->add<Passengers>();
+                walker.des = Ref<Object>(door);
+                walker.setEnabled(false);
+            }
+        }
+    }
+
+    static Object& cutAway(Object& stop) {
+        Object& view = stop.createChild("FadeCamera");
+        view.transform().setLocalPosition(kCutAwayAt);
+        auto& camera = view.add<Camera>();
+        camera.depth = kCutAwayDepth;
+        view.transform().lookAt(stop.transform().position());
+        view.setActive(false);
+        return view;
     }
 
     // A stop's trigger volume on its route point, with its shelter on the
@@ -181,7 +226,7 @@ private:
 
     // One hidden group per level 1 to 20; only this level's has figures,
     // lined up along the kerb.
-    void passengerGroups(Object& stop, const std::string& name, int count, const char* tag) {
+    Object& passengerGroups(Object& stop, const std::string& name, int count, const char* tag) {
         Object& groups = stop.createChild(name);
         for (int k = 0; k < kPassengerGroups; ++k) {
             Object& group = groups.createChild("Level" + std::to_string(k + 1));
@@ -192,6 +237,7 @@ private:
                 passenger(group, i, {look_.waitingSpot, look_.pavementTop, first + look_.passengerSpacing * static_cast<float>(i)},
                           tag);
         }
+        return groups;
     }
 
     void passenger(Object& group, int i, Vec3 at, const char* tag) {
@@ -222,6 +268,11 @@ private:
     }
 
     void roadside(Object& e, const std::string& name, const std::string& where) {
+        if (name == kWaterLook) {
+            // Water over the whole road where the volume lies.
+            part(e, "Water", Shape::Kind::Box, {look_.eventVolume.x, 0.05f, look_.eventVolume.z}, {0, 0.03f, 0}, kWaterColor);
+            return;
+        }
         const std::string lookWhere = std::string(kTownFile) + ": furniture.looks";
         if (!look_.looks->contains(name)) fail(where + ".look", "names no look in " + lookWhere + ": " + name);
         const json& l = (*look_.looks)[name];
@@ -260,6 +311,7 @@ private:
     const Object& town_;
     LevelRoute& route_;
     std::vector<Vec3> local_;  // the route in the town's frame
+    std::vector<pickupPoints*> stops_;
 };
 
 }  // namespace

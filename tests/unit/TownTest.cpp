@@ -237,8 +237,9 @@ TEST_P(LevelContentTest, RoutePassesThroughItsStopsInOrder) {
     }
 }
 
-// Each stop keeps a hidden group per level; only this level's has people,
-// tagged "station1" where they wait for the bus.
+// Each stop keeps a group per level; only this level's has people, tagged
+// "station1" where they wait for the bus, and the stop shows them once the
+// level runs. The drop-off groups stay hidden until the bus arrives.
 TEST_P(LevelContentTest, StopsHoldThisLevelsPassengersHidden) {
     const LevelCase& c = GetParam();
     TownGame game(c.level);
@@ -252,8 +253,8 @@ TEST_P(LevelContentTest, StopsHoldThisLevelsPassengersHidden) {
         ASSERT_EQ(groups->childCount(), 20u);
         for (std::size_t g = 0; g < groups->childCount(); ++g) {
             const Object& group = *groups->child(g);
-            EXPECT_FALSE(group.activeSelf()) << group.name();
             const bool mine = static_cast<int>(g) + 1 == c.level;
+            EXPECT_EQ(group.activeSelf(), mine && !dropOff) << group.name();
             EXPECT_EQ(group.childCount() > 0, mine) << group.name();
             for (std::size_t p = 0; p < group.childCount(); ++p)
                 EXPECT_EQ(group.child(p)->tag(), dropOff ? "Untagged" : "station1");
@@ -545,6 +546,8 @@ TEST_P(AutopilotLeavesStop, OnlyWhenLetGo) {
     game.seconds(0.1f);
     EXPECT_EQ(game.autopilot().nextStop, 1);
     EXPECT_EQ(game.autopilot().state, c.stateAfter);
+    // Told to go on, it still waits for the stop's own hold to end.
+    for (int step = 0; step < 60 * 15 && game.busBody().isKinematic(); ++step) game.seconds(1.0f / 60);
     game.seconds(5);
     const float moved = distance(game.bus().transform().position(), standing);
     if (std::string(c.stateAfter) == "finished") EXPECT_LT(moved, 0.5f);

@@ -1,0 +1,43 @@
+#include "level/GasReward.h"
+
+#include "level/GameManagerU.h"
+#include "level/LevelHelpers.h"
+#include "level/LevelSeams.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+void GasReward::onEnable() {
+    if (level::currentMode() == GameMode::BET_MODE) {
+        if (auto* image = object().get<Image>()) image->setEnabled(false);
+        if (auto* button = object().get<Button>()) button->setEnabled(false);
+    }
+}
+
+void GasReward::onDisable() {}
+
+void GasReward::GiveMoreGas() {
+    runtime().settings().setInt(keys::RewardNo, kRewardNo);
+    LevelSeams::call(LevelSeams::get().showRewardedVideo);
+}
+
+void GasReward::RewardDone() {
+    auto& settings = runtime().settings();
+    if (settings.getInt(keys::RewardNo) != kRewardNo) return;
+    GameManagerU* gm = gameManagerU.get();
+    if (gm) {
+        if (Image* gauge = gm->fuelImage.get()) gauge->setFillAmount(gauge->fillAmount() + kFuel);
+        gm->Continue();
+    }
+    settings.setInt(keys::RewardNo, 0);
+}
+
+void GasReward::describe(Describe<GasReward>& d) {
+    d.field("gameManagerU", &GasReward::gameManagerU)
+     .operation("GiveMoreGas", &GasReward::GiveMoreGas)
+     .operation("RewardDone", &GasReward::RewardDone);
+}
+
+}  // namespace busrun

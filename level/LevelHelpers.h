@@ -1,0 +1,45 @@
+#pragma once
+// Small questions every part of a level asks: the game mode, the level
+// number, whether a collider belongs to the bus, and holding the bus still.
+
+#include "menu/LevelSelectionDemo.h"
+#include "modes/GameModeManager.h"
+#include "platform/Object.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace busrun::level {
+
+inline constexpr const char* kPlayerTag = "Player";
+
+inline GameMode currentMode() {
+    const GameModeManager* m = GameModeManager::Instance.get();
+    return m ? m->m_gameMode : GameMode::STORY_MODE;
+}
+
+inline int currentLevel() { return LevelSelectionDemo::currentLevel; }
+
+inline void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
+
+inline bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
+
+// The object a collider stands for: its body's object when it moves with one.
+inline const Object& ownerOf(const Collider& c) {
+    const Rigidbody* body = c.attachedRigidbody();
+    return body ? body->object() : c.object();
+}
+
+inline bool hasTag(const Collider& c, const char* tag) {
+    return c.object().compareTag(tag) || ownerOf(c).compareTag(tag);
+}
+
+// Holds the bus still (true) or lets it drive again (false).
+inline void holdBus(Runtime& runtime, bool hold) {
+    Object* bus = runtime.findWithTag(kPlayerTag);
+    if (auto* body = bus ? bus->get<Rigidbody>() : nullptr) body->setKinematic(hold);
+}
+
+}  // namespace busrun::level

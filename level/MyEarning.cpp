@@ -1,0 +1,35 @@
+#include "level/MyEarning.h"
+
+#include <string>
+
+#include "platform/Runtime.h"
+#include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+namespace {
+// A wallet the store never created shows its starting coins here.
+constexpr int kShownWithoutWallet = 100;
+}  // namespace
+
+void MyEarning::awake() { instance = Ref<MyEarning>(this); }
+
+void MyEarning::onEnable() {
+    if (Text* label = earningText.get())
+        label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash, kShownWithoutWallet));
+}
+
+void MyEarning::UpdateCash() {
+    if (Text* label = earningText.get()) label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash));
+}
+
+void MyEarning::onDestroy() {
+    if (instance.is(this)) instance.reset();
+}
+
+void MyEarning::describe(Describe<MyEarning>& d) {
+    d.field("instance", &instance).field("earningText", &MyEarning::earningText).operation("UpdateCash", &MyEarning::UpdateCash);
+}
+
+}  // namespace busrun

@@ -1,0 +1,43 @@
+#include "level/SuccessPanel.h"
+
+#include <string>
+
+#include "level/LevelHelpers.h"
+#include "level/LevelSeams.h"
+#include "platform/ui/Text.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+void SuccessPanel::onEnable() {
+    if (level::currentMode() != GameMode::STORY_MODE) return;
+    auto& settings = runtime().settings();
+    settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kLevelReward);
+}
+
+void SuccessPanel::onDisable() {}
+
+void SuccessPanel::GetFreeCash() {
+    runtime().settings().setInt(keys::RewardNo, kRewardNo);
+    LevelSeams::call(LevelSeams::get().showRewardedVideo);
+}
+
+void SuccessPanel::OnRewardedDone() {
+    auto& settings = runtime().settings();
+    if (settings.getInt(keys::RewardNo) != kRewardNo) return;
+    auto& log = runtime().log();
+    log.line("coins " + std::to_string(settings.getInt(keys::TotalCash)));
+    if (level::currentMode() == GameMode::STORY_MODE)
+        settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kVideoBonus);
+    log.line("coins " + std::to_string(settings.getInt(keys::TotalCash)));
+    if (Text* label = earningText.get()) label->text = "$" + std::to_string(settings.getInt(keys::TotalCash));
+    settings.setInt(keys::RewardNo, 0);
+}
+
+void SuccessPanel::describe(Describe<SuccessPanel>& d) {
+    d.field("earningText", &SuccessPanel::earningText)
+     .operation("GetFreeCash", &SuccessPanel::GetFreeCash)
+     .operation("OnRewardedDone", &SuccessPanel::OnRewardedDone);
+}
+
+}  // namespace busrun
