@@ -366,7 +366,8 @@ void buildCompleteScreen(Object& canvas, GameManagerU& gm) {
     for (int i = 0; i < 5; ++i) {
         Button& star = buttonWith(stars, "Star" + std::to_string(i + 1), "*", {0, 0.5f, 42.0f + 84.0f * static_cast<float>(i), 0, 70, 56},
                                   gm, "ActiveStars", {std::to_string(i)});
-        gm.RateUsStars.emplace_back(&star.object());
+        Image& fill = ui::image(star.object(), "Fill", "star", {0.5f, 0.5f, 0, 0, 50, 50}, Color::yellow());
+        gm.RateUsStars.emplace_back(&hidden(fill.object()));
     }
     Button& next = ui::button(complete, "Next", "Next", {0.5f, 0.2f, 170, 0, 300, 80}, gm, "SendLog");
     next.bind(gm, "OnClickNext");
@@ -524,6 +525,16 @@ void buildCameras(Scene& scene) {
     marker.add<moveWithbus>();
 }
 
+// The controller's own trigger goes with the bus and reaches a little below
+// the road: water beds and people in the way fail the level at once.
+void giveHazardTrigger(Object& controller) {
+    auto& reach = controller.add<Collider>();
+    reach.isTrigger = true;
+    reach.size = {3, 5, 14};
+    reach.center = {0, 1.5f, 0};
+    controller.add<moveWithbus>();
+}
+
 // Every bus carries the road-event component; the screens it shows are
 // shared by all of them.
 void wireRoadEvents(Object& canvas, GameManagerU& gm) {
@@ -549,7 +560,9 @@ void wireRoadEvents(Object& canvas, GameManagerU& gm) {
 
 void buildGamePlay(Scene& scene) {
     const json doc = assets::loadJson(kContent);
-    auto& gm = scene.create("GameManager").add<GameManagerU>();
+    Object& controller = scene.create("GameManager");
+    auto& gm = controller.add<GameManagerU>();
+    giveHazardTrigger(controller);
     buildWorld(scene, doc, gm);
     buildTownAndLevels(*gm.levelsdata);
     buildCameras(scene);

@@ -9,6 +9,8 @@
 #include "level/Passengers.h"
 #include "level/pickupPoints.h"
 #include "platform/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/Object.h"
 #include "scenes/Assets.h"
 #include "scenes/TownBuilder.h"
@@ -35,6 +37,11 @@ constexpr Vec3 kCutAwayAt{-6, 3, 14};
 constexpr int kCutAwayDepth = 2;
 constexpr const char* kWaterLook = "water";
 constexpr Color kWaterColor{0.15f, 0.35f, 0.7f, 1};
+constexpr const char* kWaterTag = "water";
+constexpr float kWaterBedDepth = 0.3f;  // under the road, clear of the wheels
+constexpr const char* kPersonLook = "person";
+constexpr const char* kPersonTag = "people";
+constexpr Vec3 kPersonSize{0.6f, 1.7f, 0.4f};
 
 std::string levelFile(int level) {
     char name[32];
@@ -263,16 +270,39 @@ private:
             e.setTag(text(entries[k], "tag", where));
             place(e, routeIndex(entries[k], "at", where), -look_.laneOffset);
             volume(e, look_.eventVolume);
-            roadside(e, text(entries[k], "look", where), where);
+            const std::string look = text(entries[k], "look", where);
+            if (look == kWaterLook) water(e, entries[k].value("bed", false));
+            else if (look == kPersonLook) person(e);
+            else roadside(e, look, where);
         }
     }
 
+    // Water over the whole road where the volume lies. A deep one has a bed
+    // that the level controller's own trigger meets as soon as the bus is over it.
+    void water(Object& e, bool deep) {
+        part(e, "Water", Shape::Kind::Box, {look_.eventVolume.x, 0.05f, look_.eventVolume.z}, {0, 0.03f, 0}, kWaterColor);
+        if (!deep) return;
+        Object& bed = e.createChild("WaterBed");
+        bed.setTag(kWaterTag);
+        bed.transform().setLocalPosition({0, -kWaterBedDepth, 0});
+        bed.add<Rigidbody>().setKinematic(true);
+        auto& c = bed.add<Collider>();
+        c.kind = Collider::Kind::Ground;
+        c.size = {look_.eventVolume.x, 0, look_.eventVolume.z};
+    }
+
+    // Someone standing in the lane: a bus that reaches them fails the level.
+    void person(Object& e) {
+        Object& p = e.createChild("Person");
+        p.setTag(kPersonTag);
+        p.transform().setLocalPosition({look_.laneOffset, 0, 0});
+        p.add<Rigidbody>().setKinematic(true);
+        solidBox(p, kPersonSize, {0, kPersonSize.y * 0.5f, 0});
+        part(p, "Body", Shape::Kind::Cylinder, {kPersonSize.x, kPersonSize.y, kPersonSize.z}, {0, kPersonSize.y * 0.5f, 0},
+             look_.passengerColors.front());
+    }
+
     void roadside(Object& e, const std::string& name, const std::string& where) {
-        if (name == kWaterLook) {
-            // Water over the whole road where the volume lies.
-            part(e, "Water", Shape::Kind::Box, {look_.eventVolume.x, 0.05f, look_.eventVolume.z}, {0, 0.03f, 0}, kWaterColor);
-            return;
-        }
         const std::string lookWhere = std::string(kTownFile) + ": furniture.looks";
         if (!look_.looks->contains(name)) fail(where + ".look", "names no look in " + lookWhere + ": " + name);
         const json& l = (*look_.looks)[name];

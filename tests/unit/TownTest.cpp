@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -80,10 +82,12 @@ public:
         return roadBelow(p, p.y + kUnderBody) != nullptr;
     }
 
-    // Only what stands still: the buses and the traffic out of the rays' way.
+    // Only what stands still: the buses, the traffic and the people in the
+    // road out of the rays' way.
     void clearMovingBodies() {
         object("Buses").setActive(false);
         object("Town/Traffic/Cars").setActive(false);
+        for (Object* person : runtime_.findAllWithTag("people")) person->setActive(false);
     }
 
 private:
@@ -170,12 +174,15 @@ struct LevelCase {
     int passengerStops;
     bool finalStop;                      // ends at an "EndStand"
     std::vector<std::string> eventTags;  // road events, in route order
+    const char* firstStopTag = "stand";  // a level may mark its first stop
 };
 
 const LevelCase kLevels[] = {
     {1, kPlacement, 1, false, {}},
     {2, 1, 2, true, {"refuelpoint"}},
-    {3, 1, 2, true, {"speedLimit", "speedcheck"}},
+    {3, 1, 2, true, {"speedLimit", "speedcheck", "speedcheck"}},
+    {19, 14, 1, true, {}, "newtrigger"},
+    {24, 18, 1, false, {"water", "water", "people1", "failedddd"}},
 };
 
 class LevelContentTest : public testing::TestWithParam<LevelCase> {};
@@ -229,7 +236,7 @@ TEST_P(LevelContentTest, RoutePassesThroughItsStopsInOrder) {
             EXPECT_EQ(stop.name(), "EndStand");
             EXPECT_NE(stop.tag(), "stand");
         } else {
-            EXPECT_EQ(stop.tag(), "stand");
+            EXPECT_EQ(stop.tag(), k == 0 ? c.firstStopTag : "stand");
         }
         // Only the first stop's route marker is up when the level starts.
         ASSERT_NE(stop.findChild("Marker"), nullptr);
@@ -269,11 +276,13 @@ TEST_P(LevelContentTest, RoadEventsStandAcrossTheRouteInOrder) {
     const LevelRoute& route = game.route(c.level);
     const Object& layout = game.object("levelsdata/#" + std::to_string(c.level - 1));
     float before = -1;
+    std::map<std::string, int> seen;  // a tag that comes again is its next volume
     for (const std::string& tag : c.eventTags) {
         SCOPED_TRACE(tag);
         const Object* event = nullptr;
-        for (std::size_t k = 0; k < layout.childCount(); ++k)
-            if (layout.child(k)->tag() == tag) event = layout.child(k);
+        for (std::size_t k = 0, n = 0; k < layout.childCount() && !event; ++k)
+            if (layout.child(k)->tag() == tag && static_cast<int>(n++) == seen[tag]) event = layout.child(k);
+        ++seen[tag];
         ASSERT_NE(event, nullptr);
         const Collider* volume = event->get<Collider>();
         ASSERT_NE(volume, nullptr);
