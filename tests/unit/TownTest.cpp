@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
