@@ -167,7 +167,8 @@ void buildDashboard(Object& panel, GameManagerU& gm) {
     gear.add<GearButton>();
     gm.gareButton = Ref<Object>(gear);
 
-    Object& timer = ui::panel(panel, "TimerPanel", {0.5f, 1, 0, -100, 220, 60});
+    // On the canvas: the countdown stays up over the failed screen.
+    Object& timer = ui::panel(*panel.parent(), "TimerPanel", {0.5f, 1, 0, -100, 220, 60});
     Text& countdown = ui::label(timer, "TimerText", "", {0.5f, 0.5f, 0, 0, 200, 50}, 34);
     timer.add<levelTimer>().text = Ref<Text>(countdown);
     timer.setActive(false);
@@ -383,10 +384,14 @@ void buildFailedScreen(Object& canvas, GameManagerU& gm) {
     Button& moveOn = ui::button(failed, "WatchVideoToUnlockLevelButton", "Video: pass level", {0.5f, 0.62f, 0, 0, 380, 70}, gm,
                                 "WatchVideoToUnlockLvl");
     gm.WatchVideoToUnlockLevelButton = Ref<Object>(moveOn.object());
-    buttonWith(failed, "ReviveFuel", "Revive: fuel", {0.5f, 0.48f, -260, 0, 240, 70}, gm, "ShowRevivePanel", {"revivePanel"});
+    // Bindings take no object arguments: the offers are looked up when pressed.
+    Button& fuel = ui::button(failed, "ReviveFuel", "Revive: fuel", {0.5f, 0.48f, -260, 0, 240, 70}, gm, "ShowRevivePanel");
+    fuel.clearBindings();
+    fuel.bind([&gm] { gm.ShowRevivePanel(gm.revivePanel); });
     ui::button(failed, "ReviveTime", "Revive: time", {0.5f, 0.48f, 0, 0, 240, 70}, gm, "ShowReviveAd");
-    buttonWith(failed, "ReviveRestart", "Start again", {0.5f, 0.48f, 260, 0, 240, 70}, gm, "ShowRevivePanel",
-               {"restartProgress"});
+    Button& again = ui::button(failed, "ReviveRestart", "Start again", {0.5f, 0.48f, 260, 0, 240, 70}, gm, "ShowRevivePanel");
+    again.clearBindings();
+    again.bind([&gm] { gm.ShowRevivePanel(gm.restartProgress); });
     ui::button(failed, "Restart", "Restart", {0.5f, 0.3f, -330, 0, 300, 80}, gm, "OnClickRestart");
     ui::button(failed, "Next", "Next", {0.5f, 0.3f, 0, 0, 300, 80}, gm, "OnClickNext");
     ui::button(failed, "Home", "Home", {0.5f, 0.3f, 330, 0, 300, 80}, gm, "OnClickHome");
