@@ -1,0 +1,83 @@
+// The level's reports and the cross-promotion hand-over, seen through the
+// hooks the services install.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameSession.h"
+#include "level/LevelSeams.h"
+
+namespace busrun {
+namespace {
+
+class LevelOutcome : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = LevelSeams::get();
+        auto& seams = LevelSeams::get();
+        seams.designEvent = [this](const std::string& name) { design_.push_back(name); };
+        seams.attributionEvent = [this](const std::string& token, const std::string& id) {
+            attribution_.emplace_back(token, id);
+        };
+    }
+    void TearDown() override { LevelSeams::get() = saved_; }
+
+    testkit::GameSession game_;
+    std::vector<std::string> design_;
+    std::vector<std::pair<std::string, std::string>> attribution_;
+
+private:
+    LevelSeams saved_;
+};
+
+// Levels 1, 3, 5 and 10 report their completion, each with its own token.
+TEST_F(LevelOutcome, CompletionReportsOnlyForTheReportedLevels) {
+    std::vector<std::string> tokens;
+    for (int level = 1; level <= 11; ++level) {
+        game_.run("play " + std::to_string(level));
+        game_.frames(1);
+        game_.run("call GameManagerU.SendLog");
+    }
+    EXPECT_EQ(design_, (std::vector<std::string>{"complete_level_1", "complete_level_3", "complete_level_5", "complete_level_10"}));
+    ASSERT_EQ(attribution_.size(), 4u);
+    for (std::size_t i = 0; i < attribution_.size(); ++i) {
+        EXPECT_EQ(attribution_[i].second, design_[i]);
+        EXPECT_EQ(attribution_[i].first.size(), 6u);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(attribution_[i].first, attribution_[j].first);
+    }
+}
+
+// With a popup up, Next and Home leave the way on to the popup; without
+// one the level goes on by itself.
+TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
+    struct Case {
+        const char* button;
+        bool popupShows;
+        const char* sceneAfter;
+        int levelAfter;
+    };
+    const Case cases[] = {{"Next", true, "GamePlay", 4}, {"Home", true, "GamePlay", 4},
+                          {"Next", false, "GamePlay", 5}, {"Home", false, "Menu", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.popupShows ? " with popup" : " without popup"));
+        int shown = 0;
+        LevelSeams::get().showCrossPromotion = [&] {
+            ++shown;
+            return c.popupShows;
+        };
+        game_.run("play 4");
+        game_.frames(1);
+        game_.run("call GameManagerU.showlevelComplete");
+        game_.run(std::string("click levelCompletePanel/") + c.button);
+        game_.seconds(6);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(game_.value("scene"), c.sceneAfter);
+        EXPECT_EQ(game_.value("LevelSelectionDemo.currentLevel"), c.levelAfter);
+    }
+}
+
+}  // namespace
+}  // namespace busrun
