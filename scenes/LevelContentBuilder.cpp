@@ -1,3 +1,51 @@
+// The level file format: assets/levels/levelNN.json holds the content of
+// level NN (01 to 30) and is built under child NN - 1 of levelsdata, so it
+// shows only while that layout is on. A level without a file has an empty
+// layout. Ground positions are [x, z] in the town's frame (TownBuilder.h).
+//
+//   {
+//     "route":       [[x, z], ...]   the points the bus drives through, in
+//                                    order, from its start marker; at least 2
+//     "speedLimits": [{"from": i, "kmh": k}, ...]   optional; route point i
+//                                    on; in route order; 50 km/h where none
+//     "stops":       [{"name": "Stop1", "at": i, "passengers": n,
+//                      "tag": "newtrigger"}, ...]   at least one; in route
+//                                    order; "tag" is optional (default
+//                                    "stand", which fills the stop ring)
+//     "finalStop":   {"name": "EndStand", "at": i, "passengers": n}
+//                                    optional: levels that end at their last
+//                                    passenger stop have none
+//     "roadEvents":  [{"name": ..., "tag": ..., "at": i, "look": ...,
+//                      "bed": true}, ...]   optional
+//   }
+//
+// Road-event tags the bus reacts to: "speedLimit" (the 5 s notice),
+// "speedcheck" (speed camera), "refuelpoint" (pump), "water" and "people1"
+// (fail after 3 s, "people1" with a warning), "failedddd" (fail at once),
+// "tollplaza" and "tollplaza2" (open the barriers that the scene gives the
+// bus's road-event component; no level lays one out yet). Looks: "sign", "camera" and "pump" (from the town's
+// furniture), "water" (water over the road; with "bed": true also a bed
+// under it that the level controller's own trigger meets, failing the level
+// at once) and "person" (someone standing in the lane, tagged "people": the
+// controller fails the level when the bus reaches them).
+//
+// What it builds, facing along the route where it stands:
+//   LevelRoute   on the layout child
+//   stops        trigger volumes with a pickupPoints, their route marker
+//                ("Marker", on for the first stop only; the next stop's
+//                marker is the one a stop shows when the bus leaves), a
+//                shelter, the door the passengers walk to ("Door"), the
+//                cut-away camera ("FadeCamera", off) and "StandPasengers",
+//                whose child k is the waiting group of level k + 1 (figures
+//                tagged "station1" that walk to the door when the stop lets
+//                them; every group starts hidden, the stop shows its level's)
+//   final stop   a trigger volume with an EndStand, named as the file says,
+//                its marker (hidden), its closing camera ("FadeCamera", off)
+//                and "pasngerdrop", whose child k is the group that gets off
+//                in level k + 1 (hidden)
+//   road events  trigger volumes across the road, tagged as the file says,
+//                with their look beside or on the road
+
 #include "scenes/LevelContentBuilder.h"
 
 #include <cstdio>
