@@ -238,25 +238,25 @@ void buildSteeringMenu(Object& panel, GameManagerU& gm) {
 // notices, the refuel video button, the stop ring and the wallet.
 void buildFuelGauges(Object& panel, GameManagerU& gm) {
     constexpr float kFullTank = 1;
-    Image& gauge = ui::image(panel, "FuelGauge", "gauge", {0, 1, 130, -40, 220, 26}, Color::green());
+    Image& gauge = ui::image(panel, "FuelGauge", "gauge", {0.5f, 1, -330, -40, 220, 26}, Color::green());
     gauge.setFillAmount(kFullTank);
     gm.fuelImage = Ref<Image>(gauge);
-    Image& mirror = ui::image(panel, "TempFuelGauge", "gauge", {0, 1, 130, -70, 220, 12}, {1, 0.8f, 0.2f, 1});
+    Image& mirror = ui::image(panel, "TempFuelGauge", "gauge", {0.5f, 1, -330, -62, 220, 10}, {1, 0.8f, 0.2f, 1});
     mirror.setFillAmount(kFullTank);
     gm.tempfuelimage = Ref<Image>(mirror);
-    ui::label(panel, "FuelLabel", "Fuel", {0, 1, 40, -40, 60, 30}, 24);
+    ui::label(panel, "FuelLabel", "Fuel", {0.5f, 1, -330, -40, 60, 26}, 24);
     Object& low = ui::panel(panel, "RefuelText", {0.5f, 0.85f, 0, 0, 420, 56}, {0.7f, 0.4f, 0, 0.8f});
     ui::label(low, "Text", "Low fuel!", {0.5f, 0.5f, 0, 0, 400, 50}, 30);
     gm.RefuelText = Ref<Object>(hidden(low));
-    Object& hint = ui::panel(panel, "WatchToRefuelReminder", {0, 1, 250, -130, 300, 50}, {0, 0, 0, 0.6f});
+    Object& hint = ui::panel(panel, "WatchToRefuelReminder", {0.5f, 1, -330, -160, 300, 50}, {0, 0, 0, 0.6f});
     ui::label(hint, "Text", "Watch a video for fuel", {0.5f, 0.5f, 0, 0, 290, 44}, 22);
     gm.WatchToRefuelReminder = Ref<Object>(hidden(hint));
-    Button& refuel = ui::button(panel, "RefuelButton", "+Fuel", {0, 1, 300, -40, 90, 50}, gm, "Continue");
+    Button& refuel = ui::button(panel, "RefuelButton", "+Fuel", {0.5f, 1, -170, -40, 90, 50}, gm, "Continue");
     refuel.clearBindings();
     auto& reward = refuel.object().add<GasReward>();
     reward.gameManagerU = Ref<GameManagerU>(gm);
     refuel.bind(reward, "GiveMoreGas");
-    Text& wallet = ui::label(panel, "Wallet", "", {0, 1, 470, -40, 200, 40}, 28);
+    Text& wallet = ui::label(panel, "Wallet", "", {0.5f, 1, 200, -40, 200, 40}, 28);
     wallet.object().add<MyEarning>().earningText = Ref<Text>(wallet);
 }
 
@@ -357,7 +357,7 @@ Button& buttonWith(Object& parent, const std::string& name, const std::string& c
 
 // The complete screen pays the level's coins; its strip of stars rates the game.
 void buildCompleteScreen(Object& canvas, GameManagerU& gm) {
-    Object& complete = ui::panel(canvas, "levelCompletePanel");
+    Object& complete = ui::panel(canvas, "levelCompletePanel", ui::kFullScreen, {0, 0, 0, 0.8f});
     ui::label(complete, "Heading", "Level Complete", {0.5f, 0.8f, 0, 0, 600, 80}, 56);
     auto& pay = complete.add<SuccessPanel>();
     pay.earningText = Ref<Text>(ui::label(complete, "earningText", "", {0.5f, 0.66f, 0, 0, 400, 60}, 40));
@@ -379,7 +379,7 @@ void buildCompleteScreen(Object& canvas, GameManagerU& gm) {
 // The failed screen, with the ways back into the level: a video to move on,
 // the fuel and time revives and a fresh start.
 void buildFailedScreen(Object& canvas, GameManagerU& gm) {
-    Object& failed = ui::panel(canvas, "levelFailedPanel");
+    Object& failed = ui::panel(canvas, "levelFailedPanel", ui::kFullScreen, {0, 0, 0, 0.8f});
     ui::label(failed, "Heading", "Level Failed", {0.5f, 0.8f, 0, 0, 600, 80}, 56);
     Button& moveOn = ui::button(failed, "WatchVideoToUnlockLevelButton", "Video: pass level", {0.5f, 0.62f, 0, 0, 380, 70}, gm,
                                 "WatchVideoToUnlockLvl");
@@ -406,7 +406,7 @@ void buildReviveOffers(Object& canvas, GameManagerU& gm) {
         {"timerRevivePanel", "Watch a video for more time?", &GameManagerU::timerRevivePanel},
         {"restartProgress", "Watch a video to start the level again?", &GameManagerU::restartProgress}};
     for (const auto& [name, question, field] : offers) {
-        Object& offer = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 760, 360}, {0, 0, 0, 0.85f});
+        Object& offer = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f});
         ui::label(offer, "Question", question, {0.5f, 0.7f, 0, 0, 700, 60}, 34);
         buttonWith(offer, "Yes", "Yes", {0.5f, 0.25f, -140, 0, 220, 80}, gm, "Yes", {name});
         ui::button(offer, "No", "No", {0.5f, 0.25f, 140, 0, 220, 80}, gm, "No");
@@ -416,12 +416,12 @@ void buildReviveOffers(Object& canvas, GameManagerU& gm) {
 
 // After the first level: the gift of the second bus, then the rating.
 void buildThankYouAndRateUs(Object& canvas, GameManagerU& gm) {
-    Object& thanks = ui::panel(canvas, "thankYouPanel", {0.5f, 0.5f, 0, 0, 760, 380}, {0, 0, 0, 0.85f});
+    Object& thanks = ui::panel(canvas, "thankYouPanel", {0.5f, 0.5f, 0, 0, 760, 380}, {0.05f, 0.05f, 0.1f, 0.97f});
     ui::label(thanks, "Text", "Thank you for playing! A new bus is yours.", {0.5f, 0.65f, 0, 0, 700, 60}, 32);
     closingButton(thanks, "Collect", "Collect", {0.5f, 0.25f, 0, 0, 260, 80}, gm, "onCollectClick");
     gm.thankYouPanel = Ref<Object>(hidden(thanks));
 
-    Object& rate = ui::panel(canvas, "rateuspanelNew", {0.5f, 0.5f, 0, 0, 760, 420}, {0, 0, 0, 0.85f});
+    Object& rate = ui::panel(canvas, "rateuspanelNew", {0.5f, 0.5f, 0, 0, 760, 420}, {0.05f, 0.05f, 0.1f, 0.97f});
     ui::label(rate, "Question", "How do you like Bus Run?", {0.5f, 0.8f, 0, 0, 700, 60}, 34);
     Ref<Object> GameManagerU::*const fills[] = {&GameManagerU::Starfill1, &GameManagerU::Starfill2, &GameManagerU::Starfill3,
                                                 &GameManagerU::Starfill4, &GameManagerU::Starfill5};
@@ -453,7 +453,7 @@ void buildBetSuccess(Object& canvas, GameManagerU& gm) {
 }
 
 void buildNeedMoreFuel(Object& canvas, GameManagerU& gm) {
-    Object& window = ui::panel(canvas, "NeedMoreFuelWindow", {0.5f, 0.5f, 0, 0, 760, 360}, {0, 0, 0, 0.85f});
+    Object& window = ui::panel(canvas, "NeedMoreFuelWindow", {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f});
     ui::label(window, "Question", "Out of fuel! Watch a video for more?", {0.5f, 0.7f, 0, 0, 700, 60}, 34);
     auto& popup = window.add<NeedMoreFuelPanel>();
     ui::button(window, "Watch", "Watch", {0.5f, 0.25f, -140, 0, 220, 80}, popup, "GiveMoreGas");
