@@ -239,6 +239,18 @@ TEST_F(AdService, ImpressionReportFromStartToCloseWithItsSixParameters) {
     EXPECT_EQ(sdk().analytics.journal().records().size(), 1u);
 }
 
+TEST_F(AdService, WhileTheGameIsInTheBackgroundTheNetworkStandsStill) {
+    manager().showRewardedVideoAd();
+    game.frames(2);
+    const double left = game.value("ads.video-left").get<double>();
+    game.run("app background");
+    game.seconds(5);
+    EXPECT_DOUBLE_EQ(game.value("ads.video-left").get<double>(), left);
+    game.run("app foreground");
+    game.seconds(5);
+    EXPECT_NEAR(game.value("ads.video-left").get<double>(), left - 5, 0.05);
+}
+
 TEST_F(AdService, ShownAgainAfterAHideTheBannerRedisplaysWithoutANewLoad) {
     ASSERT_TRUE(manager().isBannerAvailable);
     const int before = requests("banner");
