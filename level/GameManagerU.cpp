@@ -3,6 +3,8 @@
 #include <array>
 #include <sstream>
 
+#include "ads/TarvikAdsManager.h"
+#include "ads/ZentivoAds.h"
 #include "level/LevelHelpers.h"
 #include "level/LevelSeams.h"
 #include "level/PassengerTrigger.h"
@@ -61,6 +63,14 @@ bool inLevelRange(int level) { return level >= 1 && level <= static_cast<int>(kL
 
 using level::currentMode;
 using level::setActive;
+
+void hideBanner() {
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->HideBanner();
+}
+
+void showGamePlayInterstitial() {
+    if (auto* ads = TarvikAdsManager::instance.get()) ads->ShowGamePlayInterstitialAd();
+}
 
 Object* at(const std::vector<Ref<Object>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -122,7 +132,7 @@ void GameManagerU::start() {
         applyLevelLayout();
     }
     showCameraButtons();
-    LevelSeams::call(LevelSeams::get().hideBanner);
+    hideBanner();
 }
 
 void GameManagerU::update() {
@@ -240,13 +250,13 @@ void GameManagerU::OnClickOK() {
     setActive(enginePanel, true);
     const auto& seams = LevelSeams::get();
     if (seams.interstitialInDriveActive && seams.interstitialInDriveActive())
-        LevelSeams::call(seams.showInterstitial, kStartInterstitial);
+        if (auto* ads = TarvikAdsManager::instance.get()) ads->showInterstitialAd(kStartInterstitial);
     showGameplay();
 }
 
 void GameManagerU::OnClickOKk() {
     showGameplay();
-    LevelSeams::call(LevelSeams::get().hideRoadEventWarning);
+    if (PassengerTrigger* events = PassengerTrigger::instance.get()) setActive(events->warmingPanel, false);
     setActive(enginePanel, false);
 }
 
@@ -256,7 +266,7 @@ void GameManagerU::showPause() {
     forEachBus([](VehicleController& bus) {
         if (bus.isActiveAndEnabled()) bus.silenceEngineSounds();
     });
-    LevelSeams::call(LevelSeams::get().showGamePlayInterstitial);
+    showGamePlayInterstitial();
     // No pause while the engine hint is up.
     if (enginePanel && enginePanel->activeInHierarchy()) return;
     runtime().time().timeScale = kPausedTimeScale;
@@ -274,7 +284,7 @@ void GameManagerU::OnClickResume() {
     runtime().time().timeScale = 1;
     setActive(PausePanel, false);
     setActive(PausePanelBet, false);
-    LevelSeams::call(LevelSeams::get().hideBanner);
+    hideBanner();
 }
 
 void GameManagerU::TimeScale(float value) { runtime().time().timeScale = value; }
@@ -403,8 +413,6 @@ constexpr int kMoveOnCoins = 5000;
 constexpr double kMoveOnDelay = 0.1;
 constexpr float kReviveTimeScale = 0.0001f;
 constexpr float kTimeReviveTimeScale = 0.01f;
-constexpr int kFacadeMoveOn = 3;
-constexpr int kFacadeRevive = 100;
 constexpr int kFirstExtraBus = 1;
 constexpr const char* kNextLevelScene = "gameplay";
 constexpr const char* kCompletionEvent = "complete_level_";
@@ -512,7 +520,7 @@ void GameManagerU::Completed() {
     runtime().log().line("Level Completed call 1");
 }
 
-void GameManagerU::OnClickRateUs() { LevelSeams::call(LevelSeams::get().openLink, storeLink); }
+void GameManagerU::OnClickRateUs() { runtime().links().open(storeLink, runtime().log()); }
 
 void GameManagerU::SendLog() {
     const int level = LevelSelectionDemo::currentLevel;
@@ -555,7 +563,7 @@ void GameManagerU::showLevelFailed() {
 }
 
 void GameManagerU::WatchVideoToUnlockLvl() {
-    LevelSeams::call(LevelSeams::get().showFacadeRewardedVideo, kFacadeMoveOn);
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(ZentivoAds::kMoveOnCode);
 }
 
 void GameManagerU::MoveOnWatchVideoToUnlockLvl() {
@@ -593,7 +601,7 @@ void GameManagerU::Yes(std::string obj) {
     setActive(revivePanel, false);
     setActive(timerRevivePanel, false);
     setActive(restartProgress, false);
-    LevelSeams::call(LevelSeams::get().showFacadeRewardedVideo, kFacadeRevive);
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(ZentivoAds::kReviveCode);
     runtime().time().timeScale = 1;
 }
 
@@ -627,7 +635,7 @@ void GameManagerU::Continue() {
 void GameManagerU::ContinueReviveAd() { SetActivePanel(true, false, false, false, false, false, false); }
 
 void GameManagerU::OnClickNext() {
-    LevelSeams::call(LevelSeams::get().showGamePlayInterstitial);
+    showGamePlayInterstitial();
     if (!ClickNextBool) {
         ClickNextBool = true;
         if (levelSuccess) {

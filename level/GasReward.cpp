@@ -2,7 +2,7 @@
 
 #include "level/GameManagerU.h"
 #include "level/LevelHelpers.h"
-#include "level/LevelSeams.h"
+#include "ads/TarvikAdsManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "state/SavedKeys.h"
@@ -10,17 +10,18 @@
 namespace busrun {
 
 void GasReward::onEnable() {
+    subscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { RewardDone(); });
     if (level::currentMode() == GameMode::BET_MODE) {
         if (auto* image = object().get<Image>()) image->setEnabled(false);
         if (auto* button = object().get<Button>()) button->setEnabled(false);
     }
 }
 
-void GasReward::onDisable() {}
+void GasReward::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
 void GasReward::GiveMoreGas() {
     runtime().settings().setInt(keys::RewardNo, kRewardNo);
-    LevelSeams::call(LevelSeams::get().showRewardedVideo);
+    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
 }
 
 void GasReward::RewardDone() {

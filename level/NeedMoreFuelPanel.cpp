@@ -2,19 +2,21 @@
 
 #include "level/GameManagerU.h"
 #include "level/LevelHelpers.h"
-#include "level/LevelSeams.h"
+#include "ads/TarvikAdsManager.h"
 #include "platform/ui/Image.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
 
-void NeedMoreFuelPanel::onEnable() {}
+void NeedMoreFuelPanel::onEnable() {
+    subscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { RewardDone(); });
+}
 
-void NeedMoreFuelPanel::onDisable() {}
+void NeedMoreFuelPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
 void NeedMoreFuelPanel::GiveMoreGas() {
     runtime().settings().setInt(keys::RewardNo, kRewardNo);
-    LevelSeams::call(LevelSeams::get().showRewardedVideo);
+    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
 }
 
 void NeedMoreFuelPanel::RewardDone() {

@@ -3,23 +3,24 @@
 #include <string>
 
 #include "level/LevelHelpers.h"
-#include "level/LevelSeams.h"
+#include "ads/TarvikAdsManager.h"
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
 
 void SuccessPanel::onEnable() {
+    subscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { OnRewardedDone(); });
     if (level::currentMode() != GameMode::STORY_MODE) return;
     auto& settings = runtime().settings();
     settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kLevelReward);
 }
 
-void SuccessPanel::onDisable() {}
+void SuccessPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
 void SuccessPanel::GetFreeCash() {
     runtime().settings().setInt(keys::RewardNo, kRewardNo);
-    LevelSeams::call(LevelSeams::get().showRewardedVideo);
+    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
 }
 
 void SuccessPanel::OnRewardedDone() {
