@@ -735,15 +735,8 @@ void GameManagerU::CloseNeedMoreFuelPopup() {
     LevelFailBool = true;
 }
 
-Routine GameManagerU::showFor(Ref<Object> notice, double seconds, bool realTime) {
-    setActive(notice, true);
-    if (realTime) co_await WaitRealSeconds{seconds};
-    else co_await WaitSeconds{seconds};
-    setActive(notice, false);
-}
-
-void GameManagerU::showRefuelMsg() { startRoutine(showFor(RefuelText, kNoticeSeconds, false)); }
-void GameManagerU::showReminder() { startRoutine(showFor(WatchToRefuelReminder, kNoticeSeconds, true)); }
+void GameManagerU::showRefuelMsg() { startRoutine(level::showFor(RefuelText, kNoticeSeconds)); }
+void GameManagerU::showReminder() { startRoutine(level::showFor(WatchToRefuelReminder, kNoticeSeconds, true)); }
 
 // ---- what tools can reach -------------------------------------------------------------
 

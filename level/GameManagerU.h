@@ -198,7 +198,6 @@ private:
     void continueWithoutCrossPromotion();
     void burnFuel();
     void checkFuelGauge();
-    Routine showFor(Ref<Object> notice, double seconds, bool realTime);
 
     int selectedBusIndex_ = 0;
 };

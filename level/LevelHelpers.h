@@ -5,6 +5,7 @@
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -40,6 +41,15 @@ inline bool hasTag(const Collider& c, const char* tag) {
 inline void holdBus(Runtime& runtime, bool hold) {
     Object* bus = runtime.findWithTag(kPlayerTag);
     if (auto* body = bus ? bus->get<Rigidbody>() : nullptr) body->setKinematic(hold);
+}
+
+// A notice shown for a while: seconds of game time, or of real time (it
+// runs on while the game is paused).
+inline Routine showFor(Ref<Object> notice, double seconds, bool realTime = false) {
+    setActive(notice, true);
+    if (realTime) co_await WaitRealSeconds{seconds};
+    else co_await WaitSeconds{seconds};
+    setActive(notice, false);
 }
 
 }  // namespace busrun::level

@@ -105,16 +105,10 @@ void PassengerTrigger::ShowLevelFailed() {
     level::setActive(warmingPanel, false);
 }
 
-Routine PassengerTrigger::showFor(Ref<Object> notice, double seconds) {
-    level::setActive(notice, true);
-    co_await WaitSeconds{seconds};
-    level::setActive(notice, false);
-}
-
-void PassengerTrigger::ShowSpeedLimitText() { startRoutine(showFor(SpeedLimitText, kSpeedLimitNotice)); }
-void PassengerTrigger::ShowOverSpeedText() { startRoutine(showFor(OverSpeedText, kNoticeSeconds)); }
-void PassengerTrigger::ShowRefuelDone() { startRoutine(showFor(RefuelCompleted, kNoticeSeconds)); }
-void PassengerTrigger::EnoughFuel() { startRoutine(showFor(Enoughfueling, kNoticeSeconds)); }
+void PassengerTrigger::ShowSpeedLimitText() { startRoutine(level::showFor(SpeedLimitText, kSpeedLimitNotice)); }
+void PassengerTrigger::ShowOverSpeedText() { startRoutine(level::showFor(OverSpeedText, kNoticeSeconds)); }
+void PassengerTrigger::ShowRefuelDone() { startRoutine(level::showFor(RefuelCompleted, kNoticeSeconds)); }
+void PassengerTrigger::EnoughFuel() { startRoutine(level::showFor(Enoughfueling, kNoticeSeconds)); }
 
 void PassengerTrigger::describe(Describe<PassengerTrigger>& d) {
     d.field("instance", &instance)

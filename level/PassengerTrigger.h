@@ -57,7 +57,6 @@ private:
     void hazard(bool warn);
     void speedCamera();
     void refuel();
-    Routine showFor(Ref<Object> notice, double seconds);
 };
 
 }  // namespace busrun
