@@ -17,6 +17,12 @@ void GasReward::onEnable() {
     }
 }
 
+bool GasReward::offered() const {
+    const auto* image = object().get<Image>();
+    const auto* button = object().get<Button>();
+    return image && image->enabled() && button && button->enabled();
+}
+
 void GasReward::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
 void GasReward::GiveMoreGas() {
@@ -37,6 +43,7 @@ void GasReward::RewardDone() {
 
 void GasReward::describe(Describe<GasReward>& d) {
     d.field("gameManagerU", &GasReward::gameManagerU)
+     .property("offered", &GasReward::offered)
      .operation("GiveMoreGas", &GasReward::GiveMoreGas)
      .operation("RewardDone", &GasReward::RewardDone);
 }

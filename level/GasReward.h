@@ -21,6 +21,9 @@ public:
     // A rewarded video was granted: pays when it was this button's.
     void RewardDone();
 
+    // The button can be seen and pressed (not in the bet mode).
+    bool offered() const;
+
     void onEnable() override;
     void onDisable() override;
 
