@@ -583,9 +583,20 @@ void GameManagerU::stopBus(const char* logPrefix) {
     runtime().log().line(logPrefix + number(vehicle->brakeValue()));
 }
 
+void GameManagerU::showPlayScreens(bool driving) {
+    // The briefing is left as it is.
+    setActive(GamePlayPanel, driving);
+    isGamePlay = driving;
+    setActive(PausePanel, false);
+    setActive(PausePanelBet, false);
+    isPause = false;
+    for (const Ref<Object>* screen : {&levelCompletePanel, &levelFailedPanel, &loadingPanel, &WatchVideoPanel})
+        setActive(*screen, false);
+}
+
 void GameManagerU::ShowRevivePanel(Ref<Object> whichRevive) {
     stopBus("Brake ");
-    SetActivePanel(false, false, false, false, false, false, false);
+    showPlayScreens(false);
     setActive(whichRevive, true);
     runtime().time().timeScale = kReviveTimeScale;
 }
@@ -627,7 +638,7 @@ void GameManagerU::Reward() {
 
 void GameManagerU::Continue() {
     runtime().log().line("Continue fun");
-    SetActivePanel(true, false, false, false, false, false, false);
+    showPlayScreens(true);
     runtime().time().timeScale = 1;
     LevelFailBool = false;
 }

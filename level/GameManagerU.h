@@ -194,6 +194,9 @@ private:
     void saveProgress();
     void showStars(int n);
     void stopBus(const char* logPrefix);
+    // The driving screen on or off, the pause, outcome, loading and video
+    // screens off.
+    void showPlayScreens(bool driving);
     // Where the popup after a completed level would have gone.
     void continueWithoutCrossPromotion();
     void burnFuel();
