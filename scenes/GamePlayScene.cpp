@@ -470,19 +470,21 @@ void buildOutcomeScreens(Object& canvas, GameManagerU& gm) {
     buildNeedMoreFuel(canvas, gm);
 }
 
-// Notices over the road: the hazard warning, fuel and speed notices.
-void buildNotices(Object& canvas, const GameManagerU& gm, PassengerTrigger& events) {
-    auto notice = [&canvas](const char* name, const char* text, float y) -> Object& {
+// Notices over the road: the hazard warning, fuel and speed notices,
+// shared by every bus's road-event component.
+struct RoadNotices {
+    Ref<Object> warning, speedLimit, overSpeed, refuelDone, enoughFuel;
+};
+
+RoadNotices buildNotices(Object& canvas) {
+    auto notice = [&canvas](const char* name, const char* text, float y) {
         Object& n = ui::panel(canvas, name, {0.5f, 0.72f, 0, y, 620, 64}, {0.6f, 0.1f, 0.1f, 0.8f});
         ui::label(n, "Text", text, {0.5f, 0.5f, 0, 0, 600, 56}, 30);
-        return hidden(n);
+        return Ref<Object>(hidden(n));
     };
-    events.warmingPanel = Ref<Object>(notice("warmingPanel", "Watch out!", 0));
-    events.SpeedLimitText = Ref<Object>(notice("SpeedLimitText", "Speed limit ahead: slow down", -70));
-    events.OverSpeedText = Ref<Object>(notice("OverSpeedText", "Speeding fine: -500 coins", -140));
-    events.RefuelCompleted = Ref<Object>(notice("RefuelCompleted", "Tank full", -70));
-    events.Enoughfueling = Ref<Object>(notice("Enoughfueling", "Enough fuel", -70));
-    (void)gm;
+    return {notice("warmingPanel", "Watch out!", 0), notice("SpeedLimitText", "Speed limit ahead: slow down", -70),
+            notice("OverSpeedText", "Speeding fine: -500 coins", -140), notice("RefuelCompleted", "Tank full", -70),
+            notice("Enoughfueling", "Enough fuel", -70)};
 }
 
 void buildLoadingAndVideoScreens(Object& canvas, GameManagerU& gm) {
@@ -544,20 +546,15 @@ void giveHazardTrigger(Object& controller) {
 // shared by all of them.
 void wireRoadEvents(Object& canvas, GameManagerU& gm) {
     Image& ring = buildStopRing(*gm.GamePlayPanel);
-    bool first = true;
+    const RoadNotices notices = buildNotices(canvas);
     for (const auto& bus : gm.BusesToEnable) {
         auto& events = bus->add<PassengerTrigger>();
         events.ParkingImage = Ref<Image>(ring);
-        if (first) buildNotices(canvas, gm, events);
-        else {
-            const auto& shared = *gm.BusesToEnable.front()->get<PassengerTrigger>();
-            events.warmingPanel = shared.warmingPanel;
-            events.SpeedLimitText = shared.SpeedLimitText;
-            events.OverSpeedText = shared.OverSpeedText;
-            events.RefuelCompleted = shared.RefuelCompleted;
-            events.Enoughfueling = shared.Enoughfueling;
-        }
-        first = false;
+        events.warmingPanel = notices.warning;
+        events.SpeedLimitText = notices.speedLimit;
+        events.OverSpeedText = notices.overSpeed;
+        events.RefuelCompleted = notices.refuelDone;
+        events.Enoughfueling = notices.enoughFuel;
     }
 }
 
