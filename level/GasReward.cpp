@@ -25,10 +25,7 @@ bool GasReward::offered() const {
 
 void GasReward::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
-void GasReward::GiveMoreGas() {
-    runtime().settings().setInt(keys::RewardNo, kRewardNo);
-    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
-}
+void GasReward::GiveMoreGas() { level::askForRewardedVideo(runtime(), kRewardNo); }
 
 void GasReward::RewardDone() {
     auto& settings = runtime().settings();

@@ -2,6 +2,7 @@
 // Small questions every part of a level asks: the game mode, the level
 // number, whether a collider belongs to the bus, and holding the bus still.
 
+#include "ads/TarvikAdsManager.h"
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
 #include "platform/Object.h"
@@ -9,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/SavedKeys.h"
 
 namespace busrun::level {
 
@@ -41,6 +43,13 @@ inline bool hasTag(const Collider& c, const char* tag) {
 inline void holdBus(Runtime& runtime, bool hold) {
     Object* bus = runtime.findWithTag(kPlayerTag);
     if (auto* body = bus ? bus->get<Rigidbody>() : nullptr) body->setKinematic(hold);
+}
+
+// A screen asks for a rewarded video: its reward number tells the
+// listeners whose the reward is.
+inline void askForRewardedVideo(Runtime& runtime, int rewardNo) {
+    runtime.settings().setInt(keys::RewardNo, rewardNo);
+    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
 }
 
 // A notice shown for a while: seconds of game time, or of real time (it

@@ -14,10 +14,7 @@ void NeedMoreFuelPanel::onEnable() {
 
 void NeedMoreFuelPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
-void NeedMoreFuelPanel::GiveMoreGas() {
-    runtime().settings().setInt(keys::RewardNo, kRewardNo);
-    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
-}
+void NeedMoreFuelPanel::GiveMoreGas() { level::askForRewardedVideo(runtime(), kRewardNo); }
 
 void NeedMoreFuelPanel::RewardDone() {
     // Whoever asked for the video, the popup's slowed game goes on.

@@ -18,10 +18,7 @@ void SuccessPanel::onEnable() {
 
 void SuccessPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
 
-void SuccessPanel::GetFreeCash() {
-    runtime().settings().setInt(keys::RewardNo, kRewardNo);
-    if (auto* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
-}
+void SuccessPanel::GetFreeCash() { level::askForRewardedVideo(runtime(), kRewardNo); }
 
 void SuccessPanel::OnRewardedDone() {
     auto& settings = runtime().settings();
