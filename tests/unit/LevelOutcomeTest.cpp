@@ -79,5 +79,38 @@ TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
     }
 }
 
+// The event mode hands the completion to the event's popup, titled with the
+// running campaign; its collect button collects and goes to the menu.
+TEST_F(LevelOutcome, AnEventLevelEndsOnTheEventsPopup) {
+    std::vector<std::string> titles;
+    int collected = 0;
+    auto& seams = LevelSeams::get();
+    seams.eventTitle = [] { return std::string("Winter Cup"); };
+    seams.showEventCompletion = [&](const std::string& title) { titles.push_back(title); };
+    seams.collectEvent = [&] { ++collected; };
+    game_.run("play 9 event");
+    game_.frames(1);
+    game_.run("call GameManagerU.showlevelComplete");
+    EXPECT_EQ(titles, std::vector<std::string>{"Winter Cup"});
+    game_.expect("shown levelCompletePanel == false");
+    game_.run("call GameManagerU.CollectEventItem");
+    EXPECT_EQ(collected, 1);
+    game_.frames(6);
+    game_.expect("scene == \"Menu\"");
+}
+
+// A failed bet goes to the bet mode's own failure screen; the level's
+// screens stay as they are.
+TEST_F(LevelOutcome, AFailedBetOpensTheBetFailureScreen) {
+    int opened = 0;
+    LevelSeams::get().openBetFailedScreen = [&] { ++opened; };
+    game_.run("play 9 bet");
+    game_.frames(1);
+    game_.run("call GameManagerU.showLevelFailed");
+    EXPECT_EQ(opened, 1);
+    game_.expect("shown levelFailedPanel == false");
+    game_.expect("timescale == 0.001");
+}
+
 }  // namespace
 }  // namespace busrun
