@@ -1,0 +1,49 @@
+#include "menu/SelectionBox.h"
+
+#include "menu/LevelSelectionDemo.h"
+
+namespace busrun {
+
+namespace {
+void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
+}  // namespace
+
+std::string SelectionBox::numberText(int level) {
+    return level < 10 ? "0" + std::to_string(level) : std::to_string(level);
+}
+
+void SelectionBox::start() {
+    if (Text* t = m_numberText.get()) t->text = numberText(Level);
+}
+
+void SelectionBox::SetBoxActive(bool active) {
+    if (Button* b = m_button.get()) b->interactable = active;
+    setActive(m_unlockedPanel, active);
+    setActive(m_unlockButton, !active);
+}
+
+void SelectionBox::SetSelectionActive(bool active) { setActive(m_selectionObject, active); }
+
+void SelectionBox::SelectLevel() {
+    LevelSelectionDemo* grid = LevelSelectionDemo::instance.get();
+    if (!grid) return;
+    grid->levelSelection(Level);
+    grid->GoToBusSelection();
+    grid->OnClickNext();
+}
+
+void SelectionBox::describe(Describe<SelectionBox>& d) {
+    d.field("Level", &SelectionBox::Level)
+     .field("m_numberText", &SelectionBox::m_numberText)
+     .field("m_button", &SelectionBox::m_button)
+     .field("m_unlockedPanel", &SelectionBox::m_unlockedPanel)
+     .field("m_unlockButton", &SelectionBox::m_unlockButton)
+     .field("m_selectionObject", &SelectionBox::m_selectionObject)
+     .operation("SetBoxActive", &SelectionBox::SetBoxActive)
+     .operation("SetSelectionActive", &SelectionBox::SetSelectionActive)
+     .operation("SelectLevel", &SelectionBox::SelectLevel);
+}
+
+}  // namespace busrun

@@ -1,0 +1,61 @@
+#include "menu/removeAdsByCoins.h"
+
+#include "menu/MenuCalls.h"
+#include "platform/Runtime.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+namespace {
+constexpr int kBalanceWhenMissing = 100;
+constexpr const char* kCoinDisplay = "MyEarning";
+constexpr const char* kRefreshCoins = "UpdateCash";
+
+void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
+}  // namespace
+
+void removeAdsByCoins::onEnable() { CheckButtonStatus(); }
+
+void removeAdsByCoins::update() { CheckButtonStatus(); }
+
+void removeAdsByCoins::CheckButtonStatus() {
+    const auto& s = runtime().settings();
+    TotalCoins = s.getInt(keys::TotalCash, kBalanceWhenMissing);
+    const bool canBuy = s.getInt(keys::RemoveAds) != 1 && TotalCoins >= kPrice;
+    setActive(RemoveAdsBuy, canBuy);
+    setActive(LockRemoveads, !canBuy);
+}
+
+void removeAdsByCoins::BuyRemoveAdsBy_Coin() {
+    // The balance of the last check: the buy button is only up when it covered
+    // the price.
+    if (TotalCoins < kPrice) return;
+    RemainingCoins = TotalCoins - kPrice;
+    runtime().settings().setInt(keys::TotalCash, RemainingCoins);
+    removeads();
+}
+
+void removeAdsByCoins::removeads() {
+    menu::callOperation(runtime(), kCoinDisplay, kRefreshCoins);
+    setActive(RemoveAdsBuy, false);
+    setActive(LockRemoveads, true);
+    runtime().settings().setInt(keys::RemoveAds, 1);
+    // ADS: hide the second network's in-game banner.
+    setActive(RemoveAdsbutton, false);
+    object().setActive(false);
+}
+
+void removeAdsByCoins::describe(Describe<removeAdsByCoins>& d) {
+    d.field("TotalCoins", &removeAdsByCoins::TotalCoins)
+     .field("RemainingCoins", &removeAdsByCoins::RemainingCoins)
+     .field("RemoveAdsBuy", &removeAdsByCoins::RemoveAdsBuy)
+     .field("LockRemoveads", &removeAdsByCoins::LockRemoveads)
+     .field("RemoveAdsbutton", &removeAdsByCoins::RemoveAdsbutton)
+     .operation("CheckButtonStatus", &removeAdsByCoins::CheckButtonStatus)
+     .operation("BuyRemoveAdsBy_Coin", &removeAdsByCoins::BuyRemoveAdsBy_Coin)
+     .operation("removeads", &removeAdsByCoins::removeads);
+}
+
+}  // namespace busrun
