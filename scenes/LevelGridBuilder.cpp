@@ -27,6 +27,7 @@ constexpr Color kGridBackground{0.08f, 0.12f, 0.20f, 1};
 constexpr Color kOpenStrip{0.30f, 0.80f, 0.35f, 1};
 constexpr Color kLockTint{0.25f, 0.25f, 0.28f, 0.85f};
 constexpr Color kHighlight{1.0f, 0.80f, 0.15f, 1};
+constexpr Color kNumberColour{0.10f, 0.14f, 0.22f, 1};
 constexpr Color kLevelPicture{0.25f, 0.45f, 0.85f, 1};
 
 std::string twoDigits(int n) { return SelectionBox::numberText(n); }
@@ -53,7 +54,9 @@ SelectionBox& buildBox(Object& grid, int level) {
     Object& chosen = ui::image(o, "Selected", "highlight", {0.5f, 1, 0, -8, 70, 10}, kHighlight).object();
     chosen.setActive(false);
     box.m_selectionObject = Ref<Object>(chosen);
-    box.m_numberText = Ref<Text>(ui::label(o, "Number", twoDigits(level), {0.5f, 0.5f, 0, 0, kBoxSize, 60}, 36));
+    Text& number = ui::label(o, "Number", twoDigits(level), {0.5f, 0.5f, 0, 0, kBoxSize, 60}, 36);
+    number.color = kNumberColour;
+    box.m_numberText = Ref<Text>(number);
     return box;
 }
 

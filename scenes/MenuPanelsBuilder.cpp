@@ -82,7 +82,7 @@ void buildRemoveAdsOffer(Object& settings, MenuManager&) {
     close.bind([&offer] { offer.setActive(false); });
     offer.setActive(false);
 
-    Button& entry = ui::button(settings, "RemoveAdsbutton", "Remove Ads", row(0, 40, 2), sale, "CheckButtonStatus");
+    Button& entry = ui::button(settings, "RemoveAdsbutton", "Remove Ads", row(0, 80, 3), sale, "CheckButtonStatus");
     entry.clearBindings();
     entry.bind([&offer] { offer.setActive(true); });
     sale.RemoveAdsbutton = Ref<Object>(entry.object());
@@ -94,11 +94,11 @@ void buildSettingsPanel(const MenuParts& parts) {
     m.SettingPanel = Ref<Object>(panel);
     ui::label(panel, "Heading", "Settings", {0.5f, 0.85f, 0, 0, 500, 80}, 56);
     m.MusicSoundOnOff = {"sound_on", "sound_off", "music_on", "music_off"};
-    m.Soundbtn = Ref<Image>(switchButton(panel, "Sound", "Sound", row(0, 220, 0), m, "Sound"));
-    m.Musicbtn = Ref<Image>(switchButton(panel, "Music", "Music", row(0, 220, 1), m, "Music"));
-    ui::button(panel, "RateUs", "Rate Us", row(-330, 220, 0, 260), m, "OnClickRateUs");
-    ui::button(panel, "MoreGames", "More Games", row(-330, 220, 1, 260), m, "OnClickMoreGames");
-    ui::button(panel, "PrivacyPolicy", "Privacy Policy", row(330, 220, 0, 260), m, "OnClickPrivacyPolicy");
+    m.Soundbtn = Ref<Image>(switchButton(panel, "Soundbtn", "Sound", row(0, 80, 0), m, "Sound"));
+    m.Musicbtn = Ref<Image>(switchButton(panel, "Musicbtn", "Music", row(0, 80, 1), m, "Music"));
+    ui::button(panel, "RateUs", "Rate Us", row(-330, 80, 0, 260), m, "OnClickRateUs");
+    ui::button(panel, "MoreGames", "More Games", row(-330, 80, 1, 260), m, "OnClickMoreGames");
+    ui::button(panel, "PrivacyPolicy", "Privacy Policy", row(330, 80, 0, 260), m, "OnClickPrivacyPolicy");
     ui::button(panel, "Back", "Back", {0, 1, 110, -60, 180, 70}, m, "ShowMenu");
     buildRemoveAdsOffer(panel, m);
     panel.setActive(false);
