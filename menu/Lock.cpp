@@ -1,5 +1,6 @@
 #include "menu/Lock.h"
 
+#include "ads/TarvikAdsManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
@@ -27,17 +28,22 @@ void Lock::onEnable() {
 
 void Lock::onDestroy() { unsubscribe(); }
 
+// Once: the overlay is enabled again on every return to the menu panel,
+// and a second subscription would pay a reward twice.
 void Lock::subscribe() {
-    // ADS: subscribe OnRewardedDone once.
+    if (rewardSubscription_ != 0) return;
+    rewardSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { OnRewardedDone(); });
 }
 
 void Lock::unsubscribe() {
-    // ADS: unsubscribe.
+    if (rewardSubscription_ == 0) return;
+    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(rewardSubscription_);
+    rewardSubscription_ = 0;
 }
 
 void Lock::UnlockLeverFor24h() {
     runtime().settings().setInt(keys::RewardNo, kLockReward);
-    // ADS: ask the ad service for a rewarded video.
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
 }
 
 void Lock::OnRewardedDone() {

@@ -1,5 +1,7 @@
 #include "menu/MenuManager.h"
 
+#include "ads/TarvikAdsManager.h"
+#include "ads/ZentivoAds.h"
 #include "menu/LevelSelectionDemo.h"
 #include "menu/MenuCalls.h"
 #include "modes/GameModeManager.h"
@@ -46,11 +48,14 @@ void MenuManager::awake() {
 }
 
 void MenuManager::onEnable() {
-    // ADS: subscribe Videoreward to the rewarded-video completion.
+    if (rewardSubscription_ != 0) return;
+    rewardSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { Videoreward(); });
 }
 
 void MenuManager::onDisable() {
-    // ADS: unsubscribe.
+    if (rewardSubscription_ == 0) return;
+    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(rewardSubscription_);
+    rewardSubscription_ = 0;
 }
 
 void MenuManager::onDestroy() {
@@ -58,7 +63,7 @@ void MenuManager::onDestroy() {
 }
 
 void MenuManager::start() {
-    // ADS: hide the banner when the ad service runs.
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->hideBannerAd();
     if (runtime().time().timeScale != 1) runtime().time().timeScale = 1;
     applySavedSound();
     applySavedMusic();
@@ -179,7 +184,8 @@ void MenuManager::LoadGamePlay() {
     PanelActivity(false, false, false, false, false, false);
     setActive(mainloading, true);
     invoke("loadlevelMain", kLevelLoadDelay);
-    // ADS: mark the ad service as loading (isLoadingScreen).
+    // No timed interstitial over the loading screen.
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->isLoadingScreen = true;
     if (m_gameMode == GameMode::EVENT_MODE && OnPlayScene.hasSubscribers()) OnPlayScene.raise();
 }
 
@@ -247,7 +253,7 @@ void MenuManager::Music() {
 
 void MenuManager::WatchVideo() {
     runtime().settings().setInt(keys::RewardNo, kMenuCoinsReward);
-    // ADS: ask the ad service for a rewarded video.
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
 }
 
 void MenuManager::Videoreward() {
@@ -283,16 +289,14 @@ void MenuManager::CloseLoading() { setActive(DummyLoading, false); }
 // ---- outbound pages -------------------------------------------------------------------
 
 void MenuManager::OnClickMoreGames() {
-    // ADS: the facade's MoreApps.
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->MoreApps();
 }
 
 void MenuManager::OnClickRateUs() {
-    // ADS: the facade's RateUs.
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->RateUs();
 }
 
-void MenuManager::OnClickPrivacyPolicy() {
-    runtime().log().line("Privacy policy: the game cannot open web pages yet.");
-}
+void MenuManager::OnClickPrivacyPolicy() { runtime().links().open(privacyPolicyUrl, runtime().log()); }
 
 // ---- what tools can reach -------------------------------------------------------------
 
@@ -325,6 +329,7 @@ void MenuManager::describe(Describe<MenuManager>& d) {
      .field("isMusic", &MenuManager::isMusic)
      .field("counter", &MenuManager::counter)
      .field("m_gameMode", &MenuManager::m_gameMode)
+     .field("privacyPolicyUrl", &MenuManager::privacyPolicyUrl)
      .property("asyncLoader", &MenuManager::asyncLoaderState)
      .operation("PanelActivity", &MenuManager::PanelActivity)
      .operation("ShowMenu", &MenuManager::ShowMenu)

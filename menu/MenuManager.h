@@ -45,6 +45,7 @@ public:
     Ref<Image> Musicbtn;
     // [0] sound on, [1] sound off, [2] music on, [3] music off.
     std::vector<std::string> MusicSoundOnOff;
+    std::string privacyPolicyUrl;
 
     bool isSound = true;
     bool isMusic = true;

@@ -1,5 +1,6 @@
 #include "menu/removeAdsByCoins.h"
 
+#include "ads/KWDAdsManager.h"
 #include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -42,7 +43,7 @@ void removeAdsByCoins::removeads() {
     setActive(RemoveAdsBuy, false);
     setActive(LockRemoveads, true);
     runtime().settings().setInt(keys::RemoveAds, 1);
-    // ADS: hide the second network's in-game banner.
+    KWDAdsManager::HideBannerAdIngame(runtime());
     setActive(RemoveAdsbutton, false);
     object().setActive(false);
 }

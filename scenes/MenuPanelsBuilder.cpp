@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameLinks.h"
 #include "scenes/MenuParts.h"
 #include "scenes/UiFactory.h"
 
@@ -183,6 +184,7 @@ Object* findInMenu(const MenuParts& parts, const std::string& name) {
 MenuParts buildMenuObject(Scene& scene) {
     Object& menuObject = scene.create("Menu");
     auto& menu = menuObject.add<MenuManager>();
+    menu.privacyPolicyUrl = kPrivacyPolicyUrl;
     menuObject.add<LevelSelectionDemo>();
     menuObject.add<LevelSelection>();
 

@@ -1,6 +1,6 @@
 // The start-up scene (build index 0): the device settings, the privacy gate
 // with its consent panel, its loading panel and the first-run coin offers.
-// The long-lived services are created here too.
+// The long-lived ad services are created here too.
 
 #include "menu/LowMemory.h"
 #include "menu/QualitySetting.h"
@@ -9,6 +9,8 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdServicesSetup.h"
+#include "scenes/GameLinks.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiFactory.h"
 #include "startup/PrivacyManager.h"
@@ -84,9 +86,10 @@ void buildCoinOffers(Object& canvas, PrivacyManager& gate) {
 }  // namespace
 
 void buildStartup(Scene& scene) {
-    // ADS: the long-lived ad services.
+    addAdServices(scene);
     buildDeviceSettings(scene);
     auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
+    gate.privacyPolicyUrl = kPrivacyPolicyUrl;
     Object& canvas = scene.create("Canvas");
     buildPrivacyPanel(canvas, gate);
     buildLoadingPanel(canvas, gate);

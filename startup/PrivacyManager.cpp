@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "ads/KWDAdsManager.h"
+#include "ads/ZentivoAds.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
@@ -17,6 +19,8 @@ constexpr float kActivateAt = 0.9f;
 constexpr int kAllLevelsOpen = 29;
 constexpr int kLastBus = 12;
 constexpr const char* kLoadingText = "Loading: 0%";
+constexpr int kBannerSceneCode = 2;
+constexpr int kInterstitialSceneCode = 0;
 
 void setActive(const Ref<Object>& o, bool active) {
     if (Object* obj = o.get()) obj->setActive(active);
@@ -87,9 +91,7 @@ void PrivacyManager::onDestroy() {
 
 void PrivacyManager::Accept() { LoadingGame(); }
 
-void PrivacyManager::OpenPrivacy() {
-    runtime().log().line("Privacy policy: the game cannot open web pages yet.");
-}
+void PrivacyManager::OpenPrivacy() { runtime().links().open(privacyPolicyUrl, runtime().log()); }
 
 void PrivacyManager::LoadingGame() {
     runtime().settings().setInt(keys::PrivacyAccepted, 1);
@@ -107,7 +109,10 @@ void PrivacyManager::Onloadingcross() {
 }
 
 void PrivacyManager::loadads() {
-    // ADS: the facade's ShowSmartBanner(2), then ShowInterstitial(0).
+    if (ZentivoAds* facade = ZentivoAds::Instance()) {
+        facade->ShowSmartBanner(kBannerSceneCode);
+        facade->ShowInterstitial(kInterstitialSceneCode);
+    }
     startRoutine(goToMainNextFrame());
 }
 
@@ -165,7 +170,7 @@ void PrivacyManager::boughtoncoinsra() {
     if (!pay()) return;
     setActive(congratspanelra, true);
     setAll(runtime().settings(), {keys::AdsUnlock, keys::RemoveAds, keys::BoughtThroughCoinsRemoveAds});
-    // ADS: hide the second network's in-game banner.
+    KWDAdsManager::HideBannerAdIngame(runtime());
     invoke("one", kNextOfferDelay);
 }
 
@@ -222,6 +227,7 @@ void PrivacyManager::describe(Describe<PrivacyManager>& d) {
      .field("congratspanellev", &PrivacyManager::congratspanellev)
      .field("congratspanelbus", &PrivacyManager::congratspanelbus)
      .field("InSufficentCoins", &PrivacyManager::InSufficentCoins)
+     .field("privacyPolicyUrl", &PrivacyManager::privacyPolicyUrl)
      .operation("Accept", &PrivacyManager::Accept)
      .operation("OpenPrivacy", &PrivacyManager::OpenPrivacy)
      .operation("LoadingGame", &PrivacyManager::LoadingGame)

@@ -6,6 +6,7 @@
 // all buses at 2000 coins each, in that order, skipping what is taken).
 
 #include <memory>
+#include <string>
 
 #include "platform/Reflect.h"
 #include "platform/ui/Text.h"
@@ -31,6 +32,7 @@ public:
     Ref<Object> congratspanellev;
     Ref<Object> congratspanelbus;
     Ref<Object> InSufficentCoins;
+    std::string privacyPolicyUrl;
 
     // Consent and the way to the menu.
     void Accept();
