@@ -192,11 +192,6 @@ MenuParts buildMenuObject(Scene& scene) {
     mainCam.add<Camera>();
     mainCam.transform().setLocalPosition({0, 3, -12});
     menu.MainCam = Ref<Object>(mainCam);
-    Object& storeCam = scene.create("StoreCam");
-    storeCam.add<Camera>();
-    storeCam.transform().setLocalPosition({0, 2, -8});
-    storeCam.setActive(false);
-    menu.StoreCam = Ref<Object>(storeCam);
 
     auto& music = scene.create("Music").add<AudioSource>();
     music.clip = "music";
@@ -225,6 +220,7 @@ void buildMainMenuPanels(const MenuParts& parts) {
 void linkMenuObjects(const MenuParts& parts) {
     MenuManager& m = parts.menu;
     auto* grid = parts.menuObject.get<LevelSelectionDemo>();
+    if (Object* o = findInMenu(parts, "StoreCam")) m.StoreCam = Ref<Object>(o);
     if (Object* o = findInMenu(parts, "StoreElements")) m.StoreElements = Ref<Object>(o);
     if (Object* o = findInMenu(parts, "StoreObjects")) {
         m.StoreObjects = Ref<Object>(o);

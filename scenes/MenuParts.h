@@ -25,8 +25,8 @@ struct MenuParts {
 // An object of the menu scene by name, shown or not; nullptr when none.
 Object* findInMenu(const MenuParts& parts, const std::string& name);
 
-// The menu object with its controller, the canvas, the two cameras, the
-// music and the click sounds.
+// The menu object with its controller, the canvas, the menu camera, the
+// music and the click sounds. (The store camera comes with the store.)
 MenuParts buildMenuObject(Scene& scene);
 // The main panel, settings with the sound and music switches and the
 // remove-ads offer, the quit question, the two unlock offers and the

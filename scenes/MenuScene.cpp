@@ -13,6 +13,8 @@ void buildMenu(Scene& scene) {
     const MenuParts parts = buildMenuObject(scene);
     buildMainMenuPanels(parts);
     buildLevelGrid(parts);
+    // The store's and the other menu parts' builders go here, before the
+    // links, which look for their objects by name.
     linkMenuObjects(parts);
 }
 
