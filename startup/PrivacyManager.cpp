@@ -1,6 +1,6 @@
 #include "startup/PrivacyManager.h"
 
-#include <charconv>
+#include <cstdio>
 
 #include "ads/KWDAdsManager.h"
 #include "ads/ZentivoAds.h"
@@ -38,11 +38,12 @@ void openAllLevels(SavedSettings& s) {
     if (s.getInt(keys::Levels) < kAllLevelsOpen) s.setInt(keys::Levels, kAllLevelsOpen);
 }
 
-// A number in the default format: "90", "0.9", "33.3".
+// A number in the default format, six significant digits: "90", "0.9",
+// "33.3333".
 std::string numberText(float value) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
 }
 
 }  // namespace

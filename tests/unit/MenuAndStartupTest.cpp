@@ -2,7 +2,7 @@
 // reach at 60 frames a second or that are tables: the quality presets by
 // memory, the grid's scroll steps and box numbers, the frame-rate watcher on
 // a slow device, the real-time loading percentage while the game is
-// paused, and the splash timer.
+// paused, the splash timer, and the menu's two events.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "GameSession.h"
 #include "menu/Loadper.h"
+#include "menu/MenuManager.h"
 #include "menu/LowMemory.h"
 #include "menu/QualitySetting.h"
 #include "menu/QualitySettingsAdjusterScript.h"
@@ -127,6 +129,45 @@ TEST(AAA, LoadsTheMenuAfterThreeSeconds) {
     EXPECT_EQ(stage.runtime.activeScene()->name(), "Startup");
     stage.frames(4);
     EXPECT_EQ(stage.runtime.activeScene()->name(), "Menu");
+}
+
+// Loading a level in the event mode tells the event's listener; the story
+// mode does not.
+TEST(MenuManager, OnPlaySceneIsInvokedForAnEventLevelOnly) {
+    testkit::GameSession game;
+    game.run("load Menu");
+    game.frames(1);
+    MenuManager* menu = MenuManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+    int invoked = 0;
+    menu->OnPlayScene.subscribe([&] { ++invoked; });
+    menu->LoadGamePlay();
+    EXPECT_EQ(invoked, 0);
+    game.run("load Menu");
+    game.frames(1);
+    menu = MenuManager::instance.get();
+    menu->OnPlayScene.subscribe([&] { ++invoked; });
+    menu->OnClickPlayEvent(GameMode::EVENT_MODE);
+    menu->LoadGamePlay();
+    EXPECT_EQ(invoked, 1);
+}
+
+// The coin displays hear of the free coins once they are paid, and only
+// then.
+TEST(MenuManager, OnRewardEventFollowsThePaymentOnly) {
+    testkit::GameSession game;
+    game.run("load Menu");
+    game.frames(1);
+    int raised = 0;
+    const auto id = MenuManager::OnRewardEvent.subscribe([&] { ++raised; });
+    game.run("prefs int RewardNo 4");
+    game.run("call MenuManager.Videoreward");
+    EXPECT_EQ(raised, 0);
+    game.run("prefs int RewardNo 2");
+    game.run("call MenuManager.Videoreward");
+    EXPECT_EQ(raised, 1);
+    game.expect("prefs TotalCash == 1000");
+    MenuManager::OnRewardEvent.unsubscribe(id);
 }
 
 }  // namespace
