@@ -20,6 +20,7 @@ void setActive(const Ref<Object>& o, bool active) {
 
 void LevelSelectionDemo::awake() {
     instance = Ref<LevelSelectionDemo>(this);
+    currentLevel = kSceneLevel;
     auto& s = runtime().settings();
     if (!s.hasKey(keys::CurrentLevel)) s.setInt(keys::CurrentLevel, 1);
     if (!s.hasKey(keys::Levels)) s.setInt(keys::Levels, 0);

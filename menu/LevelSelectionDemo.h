@@ -15,8 +15,10 @@ class LevelSelectionDemo : public Behaviour<LevelSelectionDemo> {
 public:
     static constexpr const char* kClassName = "LevelSelectionDemo";
     static inline Ref<LevelSelectionDemo> instance;
-    // The level to play, 1 to 30.
-    static inline int currentLevel = 1;
+    // The level to play, 1 to 30. Each new grid starts it at kSceneLevel;
+    // it then keeps its value across the change to the level scene.
+    static constexpr int kSceneLevel = 1;
+    static inline int currentLevel = kSceneLevel;
 
     // Box i belongs to level i + 1.
     std::vector<Ref<SelectionBox>> m_boxes;
