@@ -13,9 +13,6 @@ namespace {
 constexpr int kAllLevelsDone = 30;
 constexpr const char* kAttention = "attention";
 
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
 }  // namespace
 
 void LevelSelectionDemo::awake() {
@@ -54,10 +51,10 @@ void LevelSelectionDemo::levelSelection(int level) {
 }
 
 void LevelSelectionDemo::GoToBusSelection() {
-    setActive(m_busSelection, true);
-    setActive(m_storeObjects, true);
-    setActive(m_menuUI, false);
-    setActive(m_levelsSelection, false);
+    menu::setActive(m_busSelection, true);
+    menu::setActive(m_storeObjects, true);
+    menu::setActive(m_menuUI, false);
+    menu::setActive(m_levelsSelection, false);
 }
 
 void LevelSelectionDemo::OnClickNext() {

@@ -1,15 +1,22 @@
 #pragma once
-// How the menu's components reach what other parts of the game put in the
-// scene: the click sounds, and operations of classes that may be absent
-// from a scene (the bus store, the coin display). An absent one is skipped.
+// How the menu's and the start-up's components reach what the scene may or
+// may not hold: objects, the click sounds, and operations of classes that
+// may be absent (the bus store, the coin display). An absent one is skipped.
 
 #include <string>
+
+#include "platform/Object.h"
 
 namespace busrun {
 
 class Runtime;
 
 namespace menu {
+
+// Shows or hides an object of the scene; nothing when it is missing.
+inline void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
 
 void playNextSound();
 void playBackSound();

@@ -24,10 +24,6 @@ constexpr int kMenuCoinsAmount = 1000;
 constexpr int kOfferClosePresses = 2;
 constexpr std::size_t kSoundOn = 0, kSoundOff = 1, kMusicOn = 2, kMusicOff = 3;
 
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-
 bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
 
 void showSprite(const Ref<Image>& image, const std::vector<std::string>& sprites, std::size_t which) {
@@ -131,12 +127,12 @@ void MenuManager::update() {
 
 void MenuManager::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelect, bool isQuit, bool isLoading,
                                 bool isStore) {
-    setActive(MenuPanel, isMenu);
-    setActive(SettingPanel, isSetting);
-    setActive(LevelSelectionPanel, isLevelSelect);
-    setActive(QuitPanel, isQuit);
-    setActive(LoadingPanel, isLoading);
-    setActive(StorePanel, isStore);
+    menu::setActive(MenuPanel, isMenu);
+    menu::setActive(SettingPanel, isSetting);
+    menu::setActive(LevelSelectionPanel, isLevelSelect);
+    menu::setActive(QuitPanel, isQuit);
+    menu::setActive(LoadingPanel, isLoading);
+    menu::setActive(StorePanel, isStore);
 }
 
 void MenuManager::ShowMenu() {
@@ -154,13 +150,13 @@ void MenuManager::ShowQuit() {
 }
 
 void MenuManager::showStoreCamera() {
-    setActive(MainCam, false);
-    setActive(StoreCam, true);
+    menu::setActive(MainCam, false);
+    menu::setActive(StoreCam, true);
 }
 
 void MenuManager::OnclickPlay() {
     showStoreCamera();
-    setActive(DummyLoading, true);
+    menu::setActive(DummyLoading, true);
     PanelActivity(true, false, true, false, false, false);
     if (LevelSelectionDemo* grid = LevelSelectionDemo::instance.get()) grid->UnlockLevels();
     menu::playNextSound();
@@ -174,15 +170,15 @@ void MenuManager::OnclickStore() {
     showStoreCamera();
     ShowStore(true);
     PanelActivity(true, false, false, false, false, true);
-    setActive(MainCam, false);
-    setActive(StoreObjects, true);
+    menu::setActive(MainCam, false);
+    menu::setActive(StoreObjects, true);
 }
 
 void MenuManager::StartLoading() { PanelActivity(true, false, false, false, false, false); }
 
 void MenuManager::LoadGamePlay() {
     PanelActivity(false, false, false, false, false, false);
-    setActive(mainloading, true);
+    menu::setActive(mainloading, true);
     invoke("loadlevelMain", kLevelLoadDelay);
     // No timed interstitial over the loading screen.
     if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->isLoadingScreen = true;
@@ -192,7 +188,7 @@ void MenuManager::LoadGamePlay() {
 void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(kLevelScene); }
 
 void MenuManager::ShowStore(bool isTrue) {
-    setActive(StoreElements, isTrue);
+    menu::setActive(StoreElements, isTrue);
     if (!isTrue) return;
     menu::callOperation(runtime(), kStoreClass, kAimStoreCamera);
     if (shown(DialoguePanel)) DialoguePanel->setActive(false);
@@ -200,19 +196,19 @@ void MenuManager::ShowStore(bool isTrue) {
 
 void MenuManager::HidesStore() {
     ShowStore(false);
-    setActive(MainCam, true);
+    menu::setActive(MainCam, true);
 }
 
 void MenuManager::onclickstorelevelselection() {
     showStoreCamera();
-    setActive(StoreObjects, true);
+    menu::setActive(StoreObjects, true);
 }
 
 void MenuManager::OnClickPlayEvent(GameMode gameMode) {
     showStoreCamera();
     m_gameMode = gameMode;
     if (LevelSelectionDemo* grid = LevelSelectionDemo::instance.get()) grid->GoToBusSelection();
-    setActive(StoreObjects, true);
+    menu::setActive(StoreObjects, true);
 }
 
 void MenuManager::Back() {
@@ -223,8 +219,8 @@ void MenuManager::Back() {
         modes->SetBetCash(0);
     }
     const bool story = !modes || modes->Mode() == GameMode::STORY_MODE;
-    setActive(LevelSelectionPanel, story);
-    setActive(MenuPanel, true);
+    menu::setActive(LevelSelectionPanel, story);
+    menu::setActive(MenuPanel, true);
 }
 
 void MenuManager::OnClickYES() { runtime().device().quit(); }
@@ -268,9 +264,9 @@ void MenuManager::Videoreward() {
 
 // ---- offer panels ---------------------------------------------------------------------
 
-void MenuManager::OpenUnlockLevels() { setActive(UnlockLevelsPanel, true); }
+void MenuManager::OpenUnlockLevels() { menu::setActive(UnlockLevelsPanel, true); }
 
-void MenuManager::OpenUnlockVehicles() { setActive(UnlockVehiclesPanel, true); }
+void MenuManager::OpenUnlockVehicles() { menu::setActive(UnlockVehiclesPanel, true); }
 
 void MenuManager::CloseUnlockLevels() { closeOfferPanel(UnlockLevelsPanel); }
 
@@ -279,12 +275,12 @@ void MenuManager::CloseUnlockVehicles() { closeOfferPanel(UnlockVehiclesPanel); 
 void MenuManager::closeOfferPanel(const Ref<Object>& panel) {
     ++counter;
     if (counter < kOfferClosePresses) return;
-    setActive(panel, false);
+    menu::setActive(panel, false);
     invoke("CloseLoading", kCloseLoadingDelay);
     counter = 0;
 }
 
-void MenuManager::CloseLoading() { setActive(DummyLoading, false); }
+void MenuManager::CloseLoading() { menu::setActive(DummyLoading, false); }
 
 // ---- outbound pages -------------------------------------------------------------------
 

@@ -1,14 +1,9 @@
 #include "menu/SelectionBox.h"
 
 #include "menu/LevelSelectionDemo.h"
+#include "menu/MenuCalls.h"
 
 namespace busrun {
-
-namespace {
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-}  // namespace
 
 std::string SelectionBox::numberText(int level) {
     return level < 10 ? "0" + std::to_string(level) : std::to_string(level);
@@ -20,11 +15,11 @@ void SelectionBox::start() {
 
 void SelectionBox::SetBoxActive(bool active) {
     if (Button* b = m_button.get()) b->interactable = active;
-    setActive(m_unlockedPanel, active);
-    setActive(m_unlockButton, !active);
+    menu::setActive(m_unlockedPanel, active);
+    menu::setActive(m_unlockButton, !active);
 }
 
-void SelectionBox::SetSelectionActive(bool active) { setActive(m_selectionObject, active); }
+void SelectionBox::SetSelectionActive(bool active) { menu::setActive(m_selectionObject, active); }
 
 void SelectionBox::SelectLevel() {
     LevelSelectionDemo* grid = LevelSelectionDemo::instance.get();

@@ -12,9 +12,6 @@ constexpr int kBalanceWhenMissing = 100;
 constexpr const char* kCoinDisplay = "MyEarning";
 constexpr const char* kRefreshCoins = "UpdateCash";
 
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
 }  // namespace
 
 void removeAdsByCoins::onEnable() { CheckButtonStatus(); }
@@ -25,8 +22,8 @@ void removeAdsByCoins::CheckButtonStatus() {
     const auto& s = runtime().settings();
     TotalCoins = s.getInt(keys::TotalCash, kBalanceWhenMissing);
     const bool canBuy = s.getInt(keys::RemoveAds) != 1 && TotalCoins >= kPrice;
-    setActive(RemoveAdsBuy, canBuy);
-    setActive(LockRemoveads, !canBuy);
+    menu::setActive(RemoveAdsBuy, canBuy);
+    menu::setActive(LockRemoveads, !canBuy);
 }
 
 void removeAdsByCoins::BuyRemoveAdsBy_Coin() {
@@ -40,11 +37,11 @@ void removeAdsByCoins::BuyRemoveAdsBy_Coin() {
 
 void removeAdsByCoins::removeads() {
     menu::callOperation(runtime(), kCoinDisplay, kRefreshCoins);
-    setActive(RemoveAdsBuy, false);
-    setActive(LockRemoveads, true);
+    menu::setActive(RemoveAdsBuy, false);
+    menu::setActive(LockRemoveads, true);
     runtime().settings().setInt(keys::RemoveAds, 1);
     KWDAdsManager::HideBannerAdIngame(runtime());
-    setActive(RemoveAdsbutton, false);
+    menu::setActive(RemoveAdsbutton, false);
     object().setActive(false);
 }
 

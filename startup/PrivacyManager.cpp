@@ -4,6 +4,7 @@
 
 #include "ads/KWDAdsManager.h"
 #include "ads/ZentivoAds.h"
+#include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
@@ -21,10 +22,6 @@ constexpr int kLastBus = 12;
 constexpr const char* kLoadingText = "Loading: 0%";
 constexpr int kBannerSceneCode = 2;
 constexpr int kInterstitialSceneCode = 0;
-
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
 
 bool isSet(const SavedSettings& s, const char* key) { return s.getInt(key) == 1; }
 
@@ -57,8 +54,8 @@ void PrivacyManager::start() {
     // Consent is asked for, not assumed: until it has been given once, the
     // privacy panel waits for Accept().
     if (runtime().settings().getInt(keys::PrivacyAccepted) != 1) {
-        setActive(llloading, false);
-        setActive(privacypanal, true);
+        menu::setActive(llloading, false);
+        menu::setActive(privacypanal, true);
         return;
     }
     LoadingGame();
@@ -96,10 +93,10 @@ void PrivacyManager::OpenPrivacy() { runtime().links().open(privacyPolicyUrl, ru
 
 void PrivacyManager::LoadingGame() {
     runtime().settings().setInt(keys::PrivacyAccepted, 1);
-    setActive(llloading, false);
+    menu::setActive(llloading, false);
     if (Text* t = m_Text.get()) t->text = kLoadingText;
-    setActive(privacypanal, false);
-    setActive(llloading, true);
+    menu::setActive(privacypanal, false);
+    menu::setActive(llloading, true);
     Onloadingcross();
 }
 
@@ -141,9 +138,9 @@ Routine PrivacyManager::loadMenuWithProgress() {
 // ---- the coin offers ----------------------------------------------------------------------
 
 void PrivacyManager::showOffers(bool removeAds, bool allLevels, bool allBuses) {
-    setActive(afterremoveadspanel, removeAds);
-    setActive(afterunloclalllevelspanel, allLevels);
-    setActive(afterunlockallbussespanel, allBuses);
+    menu::setActive(afterremoveadspanel, removeAds);
+    menu::setActive(afterunloclalllevelspanel, allLevels);
+    menu::setActive(afterunlockallbussespanel, allBuses);
 }
 
 void PrivacyManager::OpenOfferSequence() {
@@ -152,7 +149,7 @@ void PrivacyManager::OpenOfferSequence() {
     if (!isSet(s, keys::BoughtThroughCoinsUnlockAllLevels)) return showOffers(false, true, false);
     if (!isSet(s, keys::BoughtThroughCoinsUnlockAllBuses)) return showOffers(false, false, true);
     showOffers(false, false, false);
-    setActive(llloading, true);
+    menu::setActive(llloading, true);
     Onloadingcross();
 }
 
@@ -160,7 +157,7 @@ bool PrivacyManager::pay() {
     auto& s = runtime().settings();
     const int coins = s.getInt(keys::TotalCash);
     if (coins < kOfferPrice) {
-        setActive(InSufficentCoins, true);
+        menu::setActive(InSufficentCoins, true);
         return false;
     }
     s.setInt(keys::TotalCash, coins - kOfferPrice);
@@ -169,7 +166,7 @@ bool PrivacyManager::pay() {
 
 void PrivacyManager::boughtoncoinsra() {
     if (!pay()) return;
-    setActive(congratspanelra, true);
+    menu::setActive(congratspanelra, true);
     setAll(runtime().settings(), {keys::AdsUnlock, keys::RemoveAds, keys::BoughtThroughCoinsRemoveAds});
     KWDAdsManager::HideBannerAdIngame(runtime());
     invoke("one", kNextOfferDelay);
@@ -177,7 +174,7 @@ void PrivacyManager::boughtoncoinsra() {
 
 void PrivacyManager::boughtoncoinslev() {
     if (!pay()) return;
-    setActive(congratspanellev, true);
+    menu::setActive(congratspanellev, true);
     auto& s = runtime().settings();
     openAllLevels(s);
     setAll(s, {keys::LevelsUnlock, keys::BoughtThroughCoinsUnlockAllLevels});
@@ -186,7 +183,7 @@ void PrivacyManager::boughtoncoinslev() {
 
 void PrivacyManager::boughtoncoinsbus() {
     if (!pay()) return;
-    setActive(congratspanelbus, true);
+    menu::setActive(congratspanelbus, true);
     auto& s = runtime().settings();
     for (int bus = 1; bus <= kLastBus; ++bus) s.setInt(keys::playerLock(bus), 1);
     setAll(s, {keys::PlayerLocksssss, keys::BoughtThroughCoinsUnlockAllBuses, keys::UnlockAll, keys::BoughtTenThousandCoinss,
@@ -197,20 +194,20 @@ void PrivacyManager::boughtoncoinsbus() {
 
 void PrivacyManager::one() {
     if (isSet(runtime().settings(), keys::BoughtThroughCoinsUnlockAllLevels)) return two();
-    setActive(congratspanelra, false);
+    menu::setActive(congratspanelra, false);
     showOffers(false, true, false);
 }
 
 void PrivacyManager::two() {
     if (isSet(runtime().settings(), keys::BoughtThroughCoinsUnlockAllBuses)) return three();
-    setActive(congratspanellev, false);
+    menu::setActive(congratspanellev, false);
     showOffers(false, false, true);
 }
 
 void PrivacyManager::three() {
-    setActive(congratspanelbus, false);
+    menu::setActive(congratspanelbus, false);
     showOffers(false, false, false);
-    setActive(llloading, true);
+    menu::setActive(llloading, true);
     Onloadingcross();
 }
 
