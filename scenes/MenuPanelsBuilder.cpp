@@ -8,6 +8,7 @@
 #include "menu/Loadingscreen.h"
 #include "menu/Loadper.h"
 #include "menu/MenuManager.h"
+#include "menu/ShowPopUp.h"
 #include "menu/loadingImage.h"
 #include "menu/removeAdsByCoins.h"
 #include "modes/GameModeController.h"
@@ -78,8 +79,9 @@ void buildRemoveAdsOffer(Object& settings, MenuManager&) {
     Object& locked = ui::image(offer, "LockRemoveads", "panel", {0.5f, 0.45f, 0, 0, 260, 80}, kLockedLook).object();
     ui::label(locked, "Text", "Not enough coins", {0.5f, 0.5f, 0, 0, 250, 60}, 24);
     sale.LockRemoveads = Ref<Object>(locked);
-    Button& close = ui::button(offer, "Close", "Close", {0.5f, 0.15f, 0, 0, 200, 64}, sale, "CheckButtonStatus");
-    close.clearBindings();
+    auto& presses = offer.add<ShowPopUp>();
+    presses.RemoveAds = Ref<Object>(offer);
+    Button& close = ui::button(offer, "Close", "Close", {0.5f, 0.15f, 0, 0, 200, 64}, presses, "CloseRemoveAdsPanel");
     close.bind([&offer] { offer.setActive(false); });
     offer.setActive(false);
 
