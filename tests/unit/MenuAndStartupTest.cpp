@@ -160,13 +160,14 @@ TEST(MenuManager, OnRewardEventFollowsThePaymentOnly) {
     game.frames(1);
     int raised = 0;
     const auto id = MenuManager::OnRewardEvent.subscribe([&] { ++raised; });
+    game.run("prefs int TotalCash 250");
     game.run("prefs int RewardNo 4");
     game.run("call MenuManager.Videoreward");
     EXPECT_EQ(raised, 0);
     game.run("prefs int RewardNo 2");
     game.run("call MenuManager.Videoreward");
     EXPECT_EQ(raised, 1);
-    game.expect("prefs TotalCash == 1000");
+    game.expect("prefs TotalCash == 1250");
     MenuManager::OnRewardEvent.unsubscribe(id);
 }
 
