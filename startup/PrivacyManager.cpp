@@ -100,11 +100,7 @@ void PrivacyManager::LoadingGame() {
     Onloadingcross();
 }
 
-void PrivacyManager::Onloadingcross() {
-    // The consent and the last coin offer both lead here: one hand-over.
-    if (isInvoking("loadads")) return;
-    invoke("loadads", kAdsDelay);
-}
+void PrivacyManager::Onloadingcross() { invoke("loadads", kAdsDelay); }
 
 void PrivacyManager::loadads() {
     if (ZentivoAds* facade = ZentivoAds::Instance()) {
