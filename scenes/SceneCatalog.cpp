@@ -62,7 +62,23 @@
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "menu/Fade.h"
+#include "menu/LevelSelection.h"
 #include "menu/LevelSelectionDemo.h"
+#include "menu/Loadingscreen.h"
+#include "menu/Loadper.h"
+#include "menu/Lock.h"
+#include "menu/LowMemory.h"
+#include "menu/MenuManager.h"
+#include "menu/QualitySetting.h"
+#include "menu/QualitySettingsAdjusterScript.h"
+#include "menu/ScrollChecker.h"
+#include "menu/SelectionBox.h"
+#include "menu/ShowPopUp.h"
+#include "menu/loadingImage.h"
+#include "menu/removeAdsByCoins.h"
+#include "startup/AAA.h"
+#include "startup/PrivacyManager.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
 #include "platform/Animator.h"
@@ -76,7 +92,6 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
-#include "scenes/SceneHandOver.h"
 
 namespace busrun::scenes {
 
@@ -154,7 +169,22 @@ void describeAllClasses() {
     classInfoOf<GameModeManager>();
     classInfoOf<GameModeController>();
     classInfoOf<LevelSelectionDemo>();
-    classInfoOf<SceneHandOver>();
+    classInfoOf<SelectionBox>();
+    classInfoOf<ScrollChecker>();
+    classInfoOf<LevelSelection>();
+    classInfoOf<Lock>();
+    classInfoOf<MenuManager>();
+    classInfoOf<removeAdsByCoins>();
+    classInfoOf<Loadper>();
+    classInfoOf<loadingImage>();
+    classInfoOf<Loadingscreen>();
+    classInfoOf<Fade>();
+    classInfoOf<LowMemory>();
+    classInfoOf<QualitySettingsAdjusterScript>();
+    classInfoOf<QualitySetting>();
+    classInfoOf<ShowPopUp>();
+    classInfoOf<PrivacyManager>();
+    classInfoOf<AAA>();
     classInfoOf<AudioSource>();
     classInfoOf<Animator>();
     classInfoOf<Shape>();
