@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/MenuManager.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
@@ -16,9 +17,13 @@ constexpr int kShownWithoutWallet = 100;
 void MyEarning::awake() { instance = Ref<MyEarning>(this); }
 
 void MyEarning::onEnable() {
+    // The menu's free coins change the wallet while this display is up.
+    subscription_ = MenuManager::OnRewardEvent.subscribe([this] { UpdateCash(); });
     if (Text* label = earningText.get())
         label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash, kShownWithoutWallet));
 }
+
+void MyEarning::onDisable() { MenuManager::OnRewardEvent.unsubscribe(subscription_); }
 
 void MyEarning::UpdateCash() {
     if (Text* label = earningText.get()) label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash));

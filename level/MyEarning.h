@@ -2,6 +2,7 @@
 // A coin display: "$" and the wallet. Whatever changes the wallet outside
 // the display's own screen asks the latest display to refresh.
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -19,9 +20,13 @@ public:
 
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     static void describe(Describe<MyEarning>& d);
+
+private:
+    Event<>::Id subscription_ = 0;
 };
 
 }  // namespace busrun

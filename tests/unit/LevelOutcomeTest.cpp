@@ -9,6 +9,8 @@
 
 #include "GameSession.h"
 #include "level/LevelSeams.h"
+#include "menu/MenuManager.h"
+#include "platform/Object.h"
 
 namespace busrun {
 namespace {
@@ -72,10 +74,11 @@ TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
         game_.frames(1);
         game_.run("call GameManagerU.showlevelComplete");
         game_.run(std::string("click levelCompletePanel/") + c.button);
+        // The level to play, before the menu (which keeps its own) takes over.
+        EXPECT_EQ(game_.value("LevelSelectionDemo.currentLevel"), c.levelAfter);
         game_.seconds(6);
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(game_.value("scene"), c.sceneAfter);
-        EXPECT_EQ(game_.value("LevelSelectionDemo.currentLevel"), c.levelAfter);
     }
 }
 
@@ -110,6 +113,22 @@ TEST_F(LevelOutcome, AFailedBetOpensTheBetFailureScreen) {
     EXPECT_EQ(opened, 1);
     game_.expect("shown levelFailedPanel == false");
     game_.expect("timescale == 0.001");
+}
+
+// The wallet display refreshes when the menu's free coins are paid, while
+// it is up.
+TEST(WalletDisplay, RefreshesOnTheMenusFreeCoinsWhileShown) {
+    testkit::GameSession game;
+    game.run("play 2");
+    game.frames(1);
+    game.run("click levelDescriptionPanel/OK");
+    game.run("prefs int TotalCash 777");
+    MenuManager::OnRewardEvent.raise();
+    game.expect("text GamePlayPanel/Wallet == \"$777\"");
+    game.runner().resolve("GamePlayPanel/Wallet").setActive(false);
+    game.run("prefs int TotalCash 900");
+    MenuManager::OnRewardEvent.raise();
+    game.expect("text GamePlayPanel/Wallet == \"$777\"");
 }
 
 }  // namespace
