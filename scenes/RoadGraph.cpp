@@ -96,15 +96,16 @@ bool RoadGraph::onPad(const Junction& j, Vec3 p, float margin) const {
     return std::fabs(p.x - j.at.x) <= half && std::fabs(p.z - j.at.z) <= half;
 }
 
-// The strip runs between the two pads; along it the pads take over, so
-// the margin applies across only.
+// The strip runs between the two pads. A point near a pad's edge where the
+// strip goes on is well on the road, so the strip reaches `margin` into
+// its pads.
 bool RoadGraph::onStrip(const RoadSegment& s, Vec3 p, float margin) const {
     const Vec3 a = junctions_[s.from].at;
     const Vec3 along = (junctions_[s.to].at - a) * (1.0f / s.length);
     const Vec3 offset = flat(p) - a;
     const float t = dot(offset, along);
     const float across = std::fabs(dot(offset, cross({0, 1, 0}, along)));
-    return t >= pad_ * 0.5f && t <= s.length - pad_ * 0.5f && across <= s.width * 0.5f - margin;
+    return t >= pad_ * 0.5f - margin && t <= s.length - pad_ * 0.5f + margin && across <= s.width * 0.5f - margin;
 }
 
 bool RoadGraph::onRoad(Vec3 ground, float margin) const {

@@ -71,6 +71,8 @@ TEST(RoadGraph, TellsRoadFromVergeOnStripsAndPads) {
         {"the wider avenue's edge", at(150, 6.9f), 0, true},
         {"the verge between streets", at(50, 50), 0, false},
         {"where a strip meets its pad", at(10, 3), 0, true},
+        {"inside a pad where its strip goes on, kept 1 m in", at(9.5f, 3), 1, true},
+        {"inside a pad by its edge, kept 1 m in", at(9.5f, 8), 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(g.onRoad(c.spot, c.margin), c.road) << c.where;
     EXPECT_EQ(g.segmentAt(at(150, 0)), g.segment("B", "D"));
