@@ -46,6 +46,7 @@ constexpr float kSharpestTurnDegrees = 100;  // no turning back on a street
 constexpr float kStopsApart = 40;
 constexpr float kPastFinalStop = 25;  // the route runs on a little after the final stop
 constexpr float kOnPoint = 0.01f;
+constexpr float kClearOfStoppers = 3;  // metres from a stopper's middle to the lane beside it
 
 Vec3 at(const json& pair) { return {pair[0].get<float>(), 0, pair[1].get<float>()}; }
 
@@ -73,7 +74,7 @@ float along(const std::vector<Vec3>& route, Vec3 spot) {
 class RoutePlan : public testing::Test {
 protected:
     RoutePlan()
-        : plan_(assets::loadJson("levels/route_plan.json")), graph_(RoadGraph::read(assets::loadJson(scenes::kTownFile))) {}
+        : plan_(assets::loadJson("levels/route_plan.json")), town_(assets::loadJson(scenes::kTownFile)), graph_(RoadGraph::read(town_)) {}
 
     const json& level(int n) const { return plan_.at("levels").at(static_cast<std::size_t>(n - 1)); }
     float carefulMs() const { return plan_.at("carefulSpeedKmh").get<float>() / 3.6f; }
@@ -94,6 +95,7 @@ protected:
     }
 
     json plan_;
+    json town_;
     RoadGraph graph_;
 };
 
@@ -148,6 +150,15 @@ TEST_F(RoutePlan, RoutesKeepToTheRoadsWithoutTurningBackAlongTheStreetsTheyName)
             }
         }
         EXPECT_EQ(json(streets), l.at("streets"));
+        // A traffic stopper holds its car in the lane for good: no route drives into one.
+        for (const json& stopper : town_.at("traffic").at("stoppers")) {
+            const Vec3 spot = at(stopper.at("at"));
+            for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+                const Vec3 a = route[i], ab = route[i + 1] - a;
+                const float u = std::clamp(dot(spot - a, ab) / dot(ab, ab), 0.0f, 1.0f);
+                EXPECT_GT(distance(spot, a + ab * u), kClearOfStoppers) << stopper.at("name");
+            }
+        }
     }
 }
 
@@ -247,6 +258,70 @@ TEST_F(RoutePlan, CarefulSpeedIsWhatTheAutopilotKeepsOnTheMove) {
     EXPECT_GE(averageMs, carefulMs());
     EXPECT_LE(averageMs, carefulMs() * kMostAbovePlan);
 }
+
+
+// A planned route as a level would carry it, driven by the autopilot: the
+// highway's bends into the narrower avenues, the bridge and the stops. The
+// bus keeps to the roads and close to the route and stops at every stop.
+class AutopilotOnPlan : public RoutePlan, public testing::WithParamInterface<int> {};
+
+TEST_P(AutopilotOnPlan, DrivesItOnTheRoadsThroughEveryStop) {
+    constexpr float kStep = 0.5f;
+    constexpr float kOffRoute = 3;  // metres; the bends' chords are cut a little
+    const int n = GetParam();
+    const json& l = level(n);
+    testkit::GameSession game;
+    game.run("play " + std::to_string(n) + " story bus=0");
+    game.frames(1);
+    auto& route = game.runner().resolve("levelsdata/#" + std::to_string(n - 1)).add<LevelRoute>();
+    for (const Vec3 p : points(l.at("route"))) route.points.push_back({p.x, graph_.surfaceHeight(), p.z});
+    const std::vector<Vec3> planned = points(l.at("route"));
+    for (const Vec3 stop : points(l.at("stops"))) {
+        for (std::size_t i = 0; i < planned.size(); ++i)
+            if (distance(planned[i], stop) < kOnPoint) route.stopIndices.push_back(static_cast<int>(i));
+    }
+    ASSERT_EQ(route.stopIndices.size(), l.at("stops").size());
+    // The bus does not hold back the traffic yet, so a car crossing its
+    // path may shove it; what is checked here is the route itself.
+    game.runner().resolve("Town/Traffic/Cars").setActive(false);
+    Object& bus = *game.runtime().findWithTag("Player");
+    bus.get<VehicleController>()->startEngine();
+    game.seconds(kEngineStartSeconds);
+    Autopilot& pilot = *game.runner().resolve("World/Autopilot").get<Autopilot>();
+    pilot.On();
+    const float limit = l.at("length").get<float>() / carefulMs() * 2;
+    int stopsReached = 0;
+    float moving = 0;
+    for (float t = 0; t < limit && pilot.state != "finished"; t += kStep) {
+        game.seconds(kStep);
+        const Vec3 p = bus.transform().position();
+        ASSERT_TRUE(graph_.onRoad(p)) << "off the road at " << p.x << ", " << p.z << " after " << t << " s";
+        float nearest = 1e9f;
+        for (std::size_t i = 0; i + 1 < planned.size(); ++i) {
+            const Vec3 a = planned[i], ab = planned[i + 1] - a;
+            const float u = std::clamp(dot(Vec3{p.x, 0, p.z} - a, ab) / dot(ab, ab), 0.0f, 1.0f);
+            nearest = std::min(nearest, distance(Vec3{p.x, 0, p.z}, a + ab * u));
+        }
+        ASSERT_LT(nearest, kOffRoute) << "off the route at " << p.x << ", " << p.z;
+        if (pilot.state != "waiting") {
+            moving += kStep;
+            continue;
+        }
+        ++stopsReached;
+        pilot.Release();
+    }
+    EXPECT_EQ(pilot.state, "finished");
+    EXPECT_EQ(stopsReached, static_cast<int>(l.at("stops").size()));
+    RecordProperty("movingKmh", std::to_string(l.at("length").get<float>() / moving * 3.6f));
+}
+
+// Level 15 leaves the highway by a right turn into an avenue and turns
+// left onto the docks; level 20 drives the toll road and crosses the
+// bridge both ways; the timed levels 25, 27 and 30 are the longest, the
+// shortest and the last.
+std::string levelName(const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); }
+
+INSTANTIATE_TEST_SUITE_P(RoutePlan, AutopilotOnPlan, testing::Values(15, 20, 25, 27, 30), levelName);
 
 }  // namespace
 }  // namespace busrun
