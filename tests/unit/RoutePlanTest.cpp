@@ -231,6 +231,7 @@ TEST_F(RoutePlan, CarefulSpeedIsWhatTheAutopilotKeepsOnTheMove) {
     constexpr float kStep = 0.1f;
     constexpr float kLimitSeconds = 300;
     constexpr float kMostAbovePlan = 1.3f;
+    constexpr float kStandingStillMetres = 0.05f;
     float metres = 0, moving = 0;
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -246,10 +247,13 @@ TEST_F(RoutePlan, CarefulSpeedIsWhatTheAutopilotKeepsOnTheMove) {
         for (float t = 0; t < kLimitSeconds && pilot.state != "finished"; t += kStep) {
             game.seconds(kStep);
             const Vec3 p = bus.transform().position();
-            metres += distance({p.x, 0, p.z}, {last.x, 0, last.z});
+            const float step = distance({p.x, 0, p.z}, {last.x, 0, last.z});
+            metres += step;
             last = p;
+            // A stop holds the bus while its passengers board: that is no
+            // time on the move.
             if (pilot.state == "waiting") pilot.Release();
-            else moving += kStep;
+            else if (step > kStandingStillMetres) moving += kStep;
         }
         EXPECT_EQ(pilot.state, "finished");
     }
