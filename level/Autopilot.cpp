@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "level/GameManagerU.h"
 #include "level/LevelRoute.h"
+#include "platform/ui/Image.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -49,6 +51,17 @@ const std::string kDriving = "driving";
 const std::string kStopping = "stopping";
 const std::string kWaiting = "waiting";
 const std::string kFinished = "finished";
+const std::string kRefuelling = "refuelling";
+
+// The story burn rate of a moving bus, per second, and a tank that counts as full.
+constexpr float kBurnPerSecond = 0.0035173518f;
+constexpr float kFullTank = 0.999f;
+
+// The fuel left, or nothing when the level has no gauge.
+const Image* fuelGauge() {
+    const GameManagerU* gm = GameManagerU::instance.get();
+    return gm ? gm->fuelImage.get() : nullptr;
+}
 
 float turnBetween(float from, float to) {
     float d = to - from;
@@ -87,6 +100,10 @@ void Autopilot::fixedUpdate() {
     track(bus.transform().position(), kTrackWindow);
     // A careful driver moves off in a forward gear.
     if (bus.currentGear() < 0) bus.changeGear(0);
+    if (watchPump(bus.forwardSpeedKmh())) {
+        holdStill(bus);
+        return;
+    }
     watchStop(*body_, bus.forwardSpeedKmh());
     if (state == kWaiting || state == kFinished) {
         holdStill(bus);
@@ -130,6 +147,7 @@ bool Autopilot::findRoute(Vec3 busPosition) {
     track(busPosition, static_cast<int>(route_->points.size()));
     nextStop = 0;
     while (nextStop < route_->stopCount() && distanceToNextStop() < -kStopToleranceMetres) ++nextStop;
+    nextPump = 0;
     sawHeld_ = false;
     state = kDriving;
     return true;
@@ -141,7 +159,7 @@ void Autopilot::follow(VehicleController& bus) {
     const float speedKmh = bus.forwardSpeedKmh();
     const float speed = std::max(0.0f, speedKmh / kKmhPerMs);
     const float limit = speedLimitMs();
-    const float stop = std::sqrt(2 * comfortDecelerationMs2 * std::max(0.0f, distanceToNextStop() - kStopMarginMetres));
+    const float stop = std::sqrt(2 * comfortDecelerationMs2 * std::max(0.0f, distanceToNextHalt() - kStopMarginMetres));
     const float wanted = std::min({limit, bendSpeedLimitMs(), stop});
     targetSpeedKmh_ = wanted * kKmhPerMs;
     bus.input.steer = steerFor(bus, speed);
@@ -267,6 +285,51 @@ void Autopilot::leaveStop() {
     state = nextStop < route_->stopCount() ? kDriving : kFinished;
 }
 
+// ---- refuel points ----------------------------------------------------------------------
+
+// True while it stands filling the tank.
+bool Autopilot::watchPump(float speedKmh) {
+    const int pumps = static_cast<int>(route_->pumpIndices.size());
+    if (state == kRefuelling) {
+        const Image* gauge = fuelGauge();
+        if (gauge && gauge->fillAmount() < kFullTank) return true;
+        ++nextPump;
+        state = kDriving;
+        return false;
+    }
+    while (nextPump < pumps && distanceToNextPump() < -kStopToleranceMetres) ++nextPump;
+    if (!pumpWanted()) return false;
+    if (std::fabs(speedKmh) >= kStandstillKmh || std::fabs(distanceToNextPump()) > kStopToleranceMetres) return false;
+    state = kRefuelling;
+    return true;
+}
+
+// The next pump is worth a stop: the fuel there would not last, with the
+// reserve, from it to the pump after or to the end of the route.
+bool Autopilot::pumpWanted() const {
+    const auto& pumps = route_->pumpIndices;
+    if (nextPump >= static_cast<int>(pumps.size())) return false;
+    const Image* gauge = fuelGauge();
+    if (!gauge) return false;
+    const float metresPerSecond = planSpeedKmh / kKmhPerMs;
+    const std::size_t here = static_cast<std::size_t>(pumps[static_cast<std::size_t>(nextPump)]);
+    const std::size_t after = static_cast<std::size_t>(nextPump) + 1;
+    const float onward = (after < pumps.size() ? marks_[static_cast<std::size_t>(pumps[after])] : marks_.back()) - marks_[here];
+    const float atPump = gauge->fillAmount() - std::max(0.0f, distanceToNextPump()) / metresPerSecond * kBurnPerSecond;
+    return atPump < onward / metresPerSecond * kBurnPerSecond + fuelReserve;
+}
+
+float Autopilot::distanceToNextPump() const {
+    const auto& pumps = route_->pumpIndices;
+    if (nextPump >= static_cast<int>(pumps.size())) return std::numeric_limits<float>::max();
+    return marks_[static_cast<std::size_t>(pumps[static_cast<std::size_t>(nextPump)])] - along_;
+}
+
+float Autopilot::distanceToNextHalt() const {
+    const float stop = distanceToNextStop();
+    return pumpWanted() ? std::min(stop, distanceToNextPump()) : stop;
+}
+
 // ---- the bus's place on the route ---------------------------------------------------
 
 // The nearest point on the segments from the current one to `window`
@@ -328,6 +391,9 @@ void Autopilot::describe(Describe<Autopilot>& d) {
      .field("state", &Autopilot::state)
      .field("targetIndex", &Autopilot::targetIndex)
      .field("nextStop", &Autopilot::nextStop)
+     .field("nextPump", &Autopilot::nextPump)
+     .field("planSpeedKmh", &Autopilot::planSpeedKmh)
+     .field("fuelReserve", &Autopilot::fuelReserve)
      .property("targetSpeedKmh", &Autopilot::targetSpeedKmh)
      .property("enabled", &Autopilot::isOn)
      .operation("setEnabled", &Autopilot::setOn)

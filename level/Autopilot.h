@@ -35,11 +35,18 @@ public:
     float minLookAheadMetres = 6;
     float maxLookAheadMetres = 14;
 
+    // Refuelling: the driving speed it plans the fuel by, and what it keeps in
+    // hand on arriving.
+    float planSpeedKmh = 20;
+    float fuelReserve = 0.15f;
+
     // What it is doing: "driving", "stopping" (pulling up at the next stop),
-    // "waiting" (at a stop) or "finished" (past the last stop, or no route).
+    // "waiting" (at a stop), "refuelling" (at a pump) or "finished" (past the
+    // last stop, or no route).
     std::string state = "driving";
     int targetIndex = 0;  // the route point it heads for
     int nextStop = 0;     // which of the route's stops comes next
+    int nextPump = 0;     // which of the route's refuel points comes next
 
     float targetSpeedKmh() const { return targetSpeedKmh_; }
     bool isOn() const { return enabled(); }
@@ -62,6 +69,10 @@ private:
     void watchStop(const Rigidbody& body, float speedKmh);
     void holdStill(VehicleController& bus);
     void leaveStop();
+    bool watchPump(float speedKmh);
+    bool pumpWanted() const;
+    float distanceToNextPump() const;
+    float distanceToNextHalt() const;
 
     // Where the bus is along the route, and what lies ahead.
     void track(Vec3 position, int window);

@@ -27,6 +27,7 @@ void LevelRoute::describe(Describe<LevelRoute>& d) {
      .field("stops", &LevelRoute::stops)
      .field("limitFrom", &LevelRoute::limitFrom)
      .field("limitKmh", &LevelRoute::limitKmh)
+     .field("pumpIndices", &LevelRoute::pumpIndices)
      .property("length", &LevelRoute::length)
      .property("stopCount", &LevelRoute::stopCount)
      .operation("speedLimitKmh", &LevelRoute::speedLimitKmh)

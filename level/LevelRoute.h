@@ -25,6 +25,8 @@ public:
     // to the next limit's start.
     std::vector<int> limitFrom;
     std::vector<float> limitKmh;
+    // The refuel points on the way, by route point, in route order.
+    std::vector<int> pumpIndices;
 
     // The limit on the stretch that begins at route point `segment`.
     float speedLimitKmh(int segment) const;

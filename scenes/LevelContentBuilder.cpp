@@ -16,15 +16,22 @@
 //                                    optional: levels that end at their last
 //                                    passenger stop have none
 //     "roadEvents":  [{"name": ..., "tag": ..., "at": i, "look": ...,
-//                      "bed": true}, ...]   optional
+//                      "bed": true, "across": m, "height": m}, ...]
+//                                    optional; "across" puts the volume m
+//                                    metres right of the road's centre line
+//                                    (beside the road), "height" raises or
+//                                    sinks it (under a bridge); both 0 when
+//                                    left out
 //   }
 //
 // Road-event tags the bus reacts to: "speedLimit" (the 5 s notice),
 // "speedcheck" (speed camera), "refuelpoint" (pump), "water" and "people1"
 // (fail after 3 s, "people1" with a warning), "failedddd" (fail at once),
-// "tollplaza" and "tollplaza2" (open the barriers that the scene gives the
-// bus's road-event component; no level lays one out yet). Looks: "sign", "camera" and "pump" (from the town's
-// furniture), "water" (water over the road; with "bed": true also a bed
+// "tollplaza" and "tollplaza2" (open the plaza's barrier, look "toll").
+// Looks: "sign", "camera" and "pump" (from the town's furniture), "toll"
+// (a booth and a barrier arm across the lane a little way on, which blocks
+// the bus until the volume has opened it; the arm's TollBarrier becomes the
+// road events' TollPlaza or TollPlaza2 while its level is on), "water" (water over the road; with "bed": true also a bed
 // under it that the level controller's own trigger meets, failing the level
 // at once) and "person" (someone standing in the lane, tagged "people": the
 // controller fails the level when the bus reaches them).
@@ -55,12 +62,15 @@
 #include "level/EndStand.h"
 #include "level/LevelRoute.h"
 #include "level/Passengers.h"
+#include "level/TollBarrier.h"
+#include "platform/Animator.h"
 #include "level/pickupPoints.h"
 #include "platform/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/Object.h"
 #include "scenes/Assets.h"
+#include "scenes/RoadGraph.h"
 #include "scenes/TownBuilder.h"
 
 namespace busrun::scenes {
@@ -90,6 +100,17 @@ constexpr float kWaterBedDepth = 0.3f;  // under the road, clear of the wheels
 constexpr const char* kPersonLook = "person";
 constexpr const char* kPersonTag = "people";
 constexpr Vec3 kPersonSize{0.6f, 1.7f, 0.4f};
+constexpr float kEventSpare = 2;  // metres wider than the road
+constexpr const char* kTollLook = "toll";
+constexpr const char* kSecondTollTag = "tollplaza2";
+constexpr const char* kRefuelTag = "refuelpoint";
+// The barrier stands this far on from the plaza's volume: at a careful
+// driver's speed the bus is well short of it when it opens.
+constexpr float kBarrierAhead = 12;
+constexpr Vec3 kArmSize{0.25f, 0.25f, 0.25f};  // thickness; its length spans the lane
+constexpr float kArmHeight = 1.1f;
+constexpr Vec3 kBoothSize{2.5f, 2.8f, 3};
+constexpr Color kTollColor{0.85f, 0.15f, 0.15f, 1};
 
 std::string levelFile(int level) {
     char name[32];
@@ -148,9 +169,10 @@ struct Furniture {
 // One level's content under its layout child.
 class LevelBuilder {
 public:
-    LevelBuilder(Object& layout, int level, const json& doc, const Furniture& furniture, const Object& town)
+    LevelBuilder(Object& layout, int level, const json& doc, const Furniture& furniture, const Object& town,
+                 const RoadGraph& roads)
         : layout_(layout), level_(level), where_(levelFile(level) + ":"), doc_(doc), look_(furniture), town_(town),
-          route_(layout.add<LevelRoute>()) {}
+          roads_(roads), route_(layout.add<LevelRoute>()) {}
 
     void build() {
         routePoints();
@@ -316,38 +338,71 @@ private:
             const std::string where = item(in("roadEvents"), k);
             Object& e = layout_.createChild(text(entries[k], "name", where));
             e.setTag(text(entries[k], "tag", where));
-            place(e, routeIndex(entries[k], "at", where), -look_.laneOffset);
-            volume(e, look_.eventVolume);
+            const int at = routeIndex(entries[k], "at", where);
+            const float across = entries[k].contains("across") ? number(entries[k], "across", where) : 0.0f;
+            const float height = entries[k].contains("height") ? number(entries[k], "height", where) : 0.0f;
+            place(e, at, across - laneFromCentre(at));
+            if (height != 0) e.transform().setPosition(e.transform().position() + Vec3{0, height, 0});
+            // Across the whole road, however wide.
+            // Across the whole road, however wide, with room for a route that
+            // drifts across its lane.
+            volume(e, {std::max(look_.eventVolume.x, roadWidth(at)) + kEventSpare, look_.eventVolume.y, look_.eventVolume.z});
+            if (e.compareTag(kRefuelTag)) route_.pumpIndices.push_back(at);
             const std::string look = text(entries[k], "look", where);
-            if (look == kWaterLook) water(e, entries[k].value("bed", false));
-            else if (look == kPersonLook) person(e);
+            if (look == kWaterLook) water(e, entries[k].value("bed", false), height);
+            else if (look == kPersonLook) person(e, across != 0);
+            else if (look == kTollLook) tollPlaza(e, roadWidth(at) * 0.5f);
             else roadside(e, look, where);
         }
     }
 
     // Water over the whole road where the volume lies. A deep one has a bed
     // that the level controller's own trigger meets as soon as the bus is over it.
-    void water(Object& e, bool deep) {
+    // The bed stays just under the road's level, however low the water lies,
+    // where the controller's trigger reaches.
+    void water(Object& e, bool deep, float height) {
         part(e, "Water", Shape::Kind::Box, {look_.eventVolume.x, 0.05f, look_.eventVolume.z}, {0, 0.03f, 0}, kWaterColor);
         if (!deep) return;
         Object& bed = e.createChild("WaterBed");
         bed.setTag(kWaterTag);
-        bed.transform().setLocalPosition({0, -kWaterBedDepth, 0});
+        bed.transform().setLocalPosition({0, -kWaterBedDepth - height, 0});
         bed.add<Rigidbody>().setKinematic(true);
         auto& c = bed.add<Collider>();
         c.kind = Collider::Kind::Ground;
         c.size = {look_.eventVolume.x, 0, look_.eventVolume.z};
     }
 
-    // Someone standing in the lane: a bus that reaches them fails the level.
-    void person(Object& e) {
+    // Someone standing in the lane, or beside the road at the volume's far
+    // side: a bus that reaches them fails the level.
+    void person(Object& e, bool beside) {
         Object& p = e.createChild("Person");
         p.setTag(kPersonTag);
-        p.transform().setLocalPosition({look_.laneOffset, 0, 0});
+        const Collider* reach = e.get<Collider>();
+        const float farSide = reach ? reach->size.x * 0.5f - kPersonSize.x : look_.laneOffset;
+        p.transform().setLocalPosition({beside ? farSide : look_.laneOffset, 0, 0});
         p.add<Rigidbody>().setKinematic(true);
         solidBox(p, kPersonSize, {0, kPersonSize.y * 0.5f, 0});
         part(p, "Body", Shape::Kind::Cylinder, {kPersonSize.x, kPersonSize.y, kPersonSize.z}, {0, kPersonSize.y * 0.5f, 0},
              look_.passengerColors.front());
+    }
+
+    // A booth on the pavement and an arm over the lane ahead; the arm is
+    // solid until the plaza's volume has opened it.
+    void tollPlaza(Object& e, float halfRoad) {
+        const float kerb = halfRoad + look_.kerbOffset - look_.laneOffset * 2;
+        part(e, "Booth", Shape::Kind::Box, kBoothSize, {kerb, look_.pavementTop + kBoothSize.y * 0.5f, kBarrierAhead},
+             kTollColor);
+        Object& barrier = e.createChild("Barrier");
+        barrier.transform().setLocalPosition({halfRoad, kArmHeight, kBarrierAhead});
+        barrier.add<Animator>().setEnabled(false);
+        auto& gate = barrier.add<TollBarrier>();
+        gate.second = e.compareTag(kSecondTollTag);
+        // The arm pivots at the kerb and reaches across to the centre line.
+        const float length = halfRoad;
+        Object& arm = barrier.createChild("Arm");
+        solidBox(arm, {length, kArmSize.y, kArmSize.z}, {-length * 0.5f, 0, 0});
+        part(arm, "Pole", Shape::Kind::Box, {length, kArmSize.y, kArmSize.z}, {-length * 0.5f, 0, 0}, kTollColor);
+        gate.arm = Ref<Object>(arm);
     }
 
     void roadside(Object& e, const std::string& name, const std::string& where) {
@@ -363,6 +418,27 @@ private:
         part(side, "Plate", Shape::Kind::Box, plate, {0, post.y + plate.y * 0.5f, 0}, c);
     }
 
+    // How far right of its road's centre line route point `at` lies, and
+    // that road's width; the town's usual road where the point is on none.
+    float laneFromCentre(int at) const {
+        const Vec3 p = local_[static_cast<std::size_t>(at)];
+        const RoadSegment* road = roads_.segmentAt(p);
+        if (!road) return look_.laneOffset;
+        const Vec3 a = roads_.junctions()[road->from].at;
+        return dot(p - a, rightAt(at));
+    }
+
+    float roadWidth(int at) const {
+        const RoadSegment* road = roads_.segmentAt(local_[static_cast<std::size_t>(at)]);
+        return road ? road->width : look_.laneOffset * 4;
+    }
+
+    Vec3 rightAt(int at) const {
+        const std::size_t i = static_cast<std::size_t>(at);
+        const Vec3 along = local_[std::min(i + 1, local_.size() - 1)] - local_[i == 0 ? 0 : i - 1];
+        return cross({0, 1, 0}, along * (1.0f / along.length()));
+    }
+
     int routeIndex(const json& entry, const char* key, const std::string& where) const {
         const int i = whole(entry, key, where);
         if (i < 0 || i >= static_cast<int>(local_.size())) fail(where + "." + key, "is not a point of the route");
@@ -376,8 +452,7 @@ private:
         const std::size_t before = i == 0 ? 0 : i - 1;
         const std::size_t after = std::min(i + 1, local_.size() - 1);
         const Vec3 along = local_[after] - local_[before];
-        const Vec3 right = cross({0, 1, 0}, along * (1.0f / along.length()));
-        o.transform().setPosition(town_.transform().transformPoint(local_[i] + right * across));
+        o.transform().setPosition(town_.transform().transformPoint(local_[i] + rightAt(at) * across));
         o.transform().setRotation(town_.transform().rotation() * heading(headingOf(along)));
     }
 
@@ -387,6 +462,7 @@ private:
     const json& doc_;
     const Furniture& look_;
     const Object& town_;
+    const RoadGraph& roads_;
     LevelRoute& route_;
     std::vector<Vec3> local_;  // the route in the town's frame
     std::vector<pickupPoints*> stops_;
@@ -396,7 +472,8 @@ private:
 
 void buildLevelContent(Object& layout, int level, const json& doc, const json& town, const Object& townRoot) {
     const Furniture furniture(town);
-    LevelBuilder(layout, level, doc, furniture, townRoot).build();
+    const RoadGraph roads = RoadGraph::read(town);
+    LevelBuilder(layout, level, doc, furniture, townRoot, roads).build();
 }
 
 void buildTownAndLevels(Object& levelsdata) {

@@ -48,6 +48,7 @@
 #include "level/MyEarning.h"
 #include "level/NeedMoreFuelPanel.h"
 #include "level/PassengerTrigger.h"
+#include "level/TollBarrier.h"
 #include "level/Passengers.h"
 #include "level/SuccessPanel.h"
 #include "level/levelTimer.h"
@@ -151,6 +152,7 @@ void describeAllClasses() {
     classInfoOf<EndStand>();
     classInfoOf<Passengers>();
     classInfoOf<PassengerTrigger>();
+    classInfoOf<TollBarrier>();
     classInfoOf<levelTimer>();
     classInfoOf<GasReward>();
     classInfoOf<NeedMoreFuelPanel>();

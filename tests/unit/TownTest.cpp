@@ -18,6 +18,7 @@
 #include "app/ScenarioRunner.h"
 #include "level/Autopilot.h"
 #include "level/LevelRoute.h"
+#include "level/TollBarrier.h"
 #include "platform/PathFollower.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
@@ -87,6 +88,9 @@ public:
         object("Buses").setActive(false);
         object("Town/Traffic/Cars").setActive(false);
         for (Object* person : runtime_.findAllWithTag("people")) person->setActive(false);
+        // Closed toll barriers stand over the lane until the bus opens them.
+        for (Component* c : runtime_.componentsOfClass(TollBarrier::kClassName))
+            if (Object* arm = static_cast<TollBarrier*>(c)->arm.get()) arm->setActive(false);
     }
 
 private:
@@ -180,8 +184,10 @@ const LevelCase kLevels[] = {
     {1, kPlacement, 1, false, {}},
     {2, 1, 2, true, {"refuelpoint"}},
     {3, 1, 2, true, {"speedLimit", "speedcheck", "speedcheck"}},
-    {19, 14, 1, true, {}, "newtrigger"},
-    {24, 18, 1, false, {"water", "water", "people1", "failedddd"}},
+    // The hazards lie beside the road: LevelCampaignTest checks those.
+    {19, 14, 7, true, {"speedLimit", "speedcheck", "refuelpoint", "tollplaza2", "speedLimit", "speedcheck", "tollplaza"},
+     "newtrigger"},
+    {24, 18, 6, true, {"speedLimit", "speedcheck", "speedLimit", "speedcheck", "speedLimit", "speedcheck", "refuelpoint"}},
 };
 
 class LevelContentTest : public testing::TestWithParam<LevelCase> {};
@@ -292,8 +298,8 @@ TEST_P(LevelContentTest, RoadEventsStandAcrossTheRouteInOrder) {
         // Across the whole road: whichever lane the bus takes, it passes through.
         const Object* road = game.roadBelow(at);
         ASSERT_NE(road, nullptr);
-        EXPECT_LT(std::fabs(dot(at - road->transform().position(), road->transform().right())), 0.1f);
-        EXPECT_GE(volume->size.x, road->get<Collider>()->size.x);
+        const float offCentre = std::fabs(dot(at - road->transform().position(), road->transform().right()));
+        EXPECT_LE(offCentre + road->get<Collider>()->size.x * 0.5f, volume->size.x * 0.5f);
         EXPECT_GT(along, before) << "out of route order";
         before = along;
     }
