@@ -51,6 +51,8 @@ std::string usage() {
            "              [--ads KEY=VALUE]... [--appopen KEY=VALUE]...\n"
            "  --headless   run without a window at fixed 60 Hz frames, reading scenario commands\n"
            "               from the script (standard input without --script)\n"
+           "  --campaign   with --headless: the autopilot plays all 30 story levels through the menu\n"
+           "               from a fresh data folder (a new temporary one without --data-dir)\n"
            "  --log        echo the game's log lines to standard error\n"
            "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
            "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
@@ -72,6 +74,7 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             return std::string(argv[++i]);
         };
         if (arg == "--headless") { o.headless = true; continue; }
+        if (arg == "--campaign") { o.campaign = true; continue; }
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
         if (arg == "--log") { o.echoLog = true; continue; }
         if (arg == "--stats") { o.stats = true; continue; }

@@ -16,6 +16,8 @@ class Runtime;
 struct GameOptions {
     bool headless = false;
     bool help = false;
+    // Headless: play the whole story campaign from a fresh data folder.
+    bool campaign = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time

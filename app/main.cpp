@@ -1,8 +1,12 @@
 // Bus Run: the game's entry point.
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "app/CampaignRunner.h"
 #include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "frontend/GameWindow.h"
@@ -21,6 +25,37 @@ int runHeadless(const busrun::GameOptions& options) {
         return busrun::ScenarioRunner::kScriptError;
     }
     const int status = runner.run(script);
+    runtime.settings().save();
+    return status;
+}
+
+// A fresh data folder: the one given must be empty or new; without one, a
+// new folder under the system's temporary directory.
+std::optional<std::filesystem::path> freshDataDir(const busrun::GameOptions& options) {
+    namespace fs = std::filesystem;
+    if (options.dataDir) {
+        if (fs::exists(*options.dataDir) && !fs::is_empty(*options.dataDir)) return std::nullopt;
+        fs::create_directories(*options.dataDir);
+        return *options.dataDir;
+    }
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    fs::path dir = fs::temp_directory_path() / ("busrun-campaign-" + std::to_string(stamp));
+    fs::create_directories(dir);
+    return dir;
+}
+
+int runCampaign(busrun::GameOptions options) {
+    const auto dir = freshDataDir(options);
+    if (!dir) {
+        std::cerr << "busrun: --campaign needs a fresh data folder; " << options.dataDir->string() << " is not empty\n";
+        return 2;
+    }
+    options.dataDir = *dir;
+    std::cout << "campaign: data folder " << dir->string() << '\n';
+    busrun::Runtime runtime;
+    busrun::setUpGame(runtime, options);
+    busrun::CampaignRunner campaign(runtime, std::cout, std::cerr);
+    const int status = campaign.run();
     runtime.settings().save();
     return status;
 }
@@ -57,6 +92,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (options->campaign && !options->headless) {
+            std::cerr << "busrun: --campaign runs with --headless\n";
+            return 2;
+        }
+        if (options->campaign) return runCampaign(*options);
         return options->headless ? runHeadless(*options) : runWindow(*options);
     } catch (const std::exception& e) {
         std::cerr << "busrun: " << e.what() << '\n';

@@ -7,7 +7,9 @@
 #include "level/GameManagerU.h"
 #include "level/LevelRoute.h"
 #include "platform/ui/Image.h"
+#include "platform/PathFollower.h"
 #include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -36,6 +38,14 @@ constexpr float kHoldReachMetres = 20;
 constexpr float kBendHalfWindowMetres = 5;
 constexpr float kBendHorizonMetres = 60;
 constexpr float kBendSampleMetres = 2;
+// Looking out for what moves: how far ahead, how wide, the gap it keeps.
+constexpr const char* kMoverClass = "PathFollower";
+constexpr float kLookOutMetres = 30;
+constexpr float kLaneHalfWidthMetres = 2.6f;
+constexpr float kGapMetres = 5;
+constexpr float kLookOutSeconds = 3;  // cars that will cross the lane by then count
+constexpr float kLookOutStep = 0.25f;
+constexpr float kBusNoseMetres = 2.5f;  // the bus's front beyond its front axle
 // Segments the bus may have moved on by since the last step.
 constexpr int kTrackWindow = 4;
 
@@ -160,11 +170,37 @@ void Autopilot::follow(VehicleController& bus) {
     const float speed = std::max(0.0f, speedKmh / kKmhPerMs);
     const float limit = speedLimitMs();
     const float stop = std::sqrt(2 * comfortDecelerationMs2 * std::max(0.0f, distanceToNextHalt() - kStopMarginMetres));
-    const float wanted = std::min({limit, bendSpeedLimitMs(), stop});
+    const float wanted = std::min({limit, bendSpeedLimitMs(), stop, clearAheadMs(bus)});
     targetSpeedKmh_ = wanted * kKmhPerMs;
     bus.input.steer = steerFor(bus, speed);
     bus.input.handbrake = false;
     pedals(bus, targetSpeedKmh_, speedKmh);
+}
+
+// Traffic moves along its paths and yields to no one; a car in the lane
+// ahead, or about to cross it, is waited for with room to spare.
+float Autopilot::clearAheadMs(const VehicleController& bus) const {
+    const Vec3 front = bus.transform().transformPoint({0, 0, axles(bus).first + axles(bus).second + kBusNoseMetres});
+    const Quat towards = bus.transform().rotation().inverse();
+    float nearest = std::numeric_limits<float>::max();
+    for (Component* c : runtime().componentsOfClass(kMoverClass)) {
+        const auto* follower = dynamic_cast<const PathFollower*>(c);
+        const Object& mover = c->object();
+        // Walkers pass through the bus; what it waits for is solid.
+        if (!follower || !mover.activeInHierarchy() || !mover.get<Collider>()) continue;
+        const Vec3 at = towards * flat(mover.transform().position() - front);
+        const Vec3 heading = towards * flat(mover.transform().rotation() * Vec3{0, 0, 1});
+        const float speed = follower->isPaused() ? 0.0f : follower->speed;
+        // Where it is now or soon will be, crossing into the lane ahead.
+        for (float t = 0; t <= kLookOutSeconds; t += kLookOutStep) {
+            const Vec3 p = at + heading * (speed * t);
+            if (p.z < -kBusNoseMetres || p.z > kLookOutMetres || std::fabs(p.x) > kLaneHalfWidthMetres) continue;
+            nearest = std::min(nearest, std::max(p.z, 0.0f));
+            break;
+        }
+    }
+    if (nearest == std::numeric_limits<float>::max()) return nearest;
+    return std::sqrt(2 * comfortDecelerationMs2 * std::max(0.0f, nearest - kGapMetres));
 }
 
 // Pure pursuit: the arc from the rear axle through a point ahead on the

@@ -2,7 +2,8 @@
 // Drives the bus (the object tagged "Player") along the route of the level
 // that is on, as a careful player would: it steers for a point a little way
 // ahead on the route, keeps to the stretch's speed limit, slows for bends,
-// and pulls up inside each stop. There it waits until the stop has held the
+// waits for traffic in its lane ahead, and pulls up
+// inside each stop. There it waits until the stop has held the
 // bus (its body went kinematic) and let it go again, or until told to go on
 // (Release()); after the last stop it has finished.
 //
@@ -81,6 +82,7 @@ private:
     float headingAt(float metres) const;
     float speedLimitMs() const;
     float bendSpeedLimitMs() const;
+    float clearAheadMs(const VehicleController& bus) const;
     float steerFor(const VehicleController& bus, float speedMs) const;
     void pedals(VehicleController& bus, float wantedKmh, float speedKmh) const;
     std::pair<float, float> axles(const VehicleController& bus) const;

@@ -1,0 +1,246 @@
+#include "app/CampaignRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include "level/Autopilot.h"
+#include "level/GameManagerU.h"
+#include "level/LevelRoute.h"
+#include "level/PassengerTrigger.h"
+#include "level/SuccessPanel.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/VehicleController.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr const char* kBusTag = "Player";
+constexpr const char* kCameraTag = "speedcheck";
+constexpr const char* kRefuelling = "refuelling";
+constexpr int kFirstTimedLevel = 21;
+constexpr double kGateSeconds = 2.1;   // the gate hands over to the menu
+constexpr double kLoadSeconds = 4;     // the menu's level load
+constexpr double kEngineSeconds = 2.5; // the engine's start-up
+constexpr int kSettleFrames = 6;
+// How often the level is looked at while the autopilot drives: a tenth of a
+// second, shorter than the bus takes through a speed camera's volume.
+constexpr int kWatchFrames = 6;
+
+// The speed cameras of the layout that is on, and whether the bus stood in each last frame.
+struct Cameras {
+    std::vector<const Object*> volumes;
+    std::vector<bool> inside;
+    int expectedFines = 0;
+
+    explicit Cameras(const LevelRoute* route) {
+        if (!route) return;
+        const Object& layout = route->object();
+        for (std::size_t k = 0; k < layout.childCount(); ++k)
+            if (layout.child(k)->compareTag(kCameraTag)) volumes.push_back(layout.child(k));
+        inside.assign(volumes.size(), false);
+    }
+
+    // A camera fines a bus that drives in faster than the limit when the
+    // wallet holds more than the fine.
+    void watch(const Object& bus, float speedKmh, int cash) {
+        for (std::size_t k = 0; k < volumes.size(); ++k) {
+            const Collider* box = volumes[k]->get<Collider>();
+            if (!box) continue;
+            const Vec3 local = volumes[k]->transform().rotation().inverse() *
+                               (bus.transform().position() - volumes[k]->transform().position());
+            const bool in = std::fabs(local.x) <= box->size.x * 0.5f && std::fabs(local.z) <= box->size.z * 0.5f;
+            if (in && !inside[k] && speedKmh > PassengerTrigger::kFineSpeedKmh && cash > PassengerTrigger::kFine) ++expectedFines;
+            inside[k] = in;
+        }
+    }
+};
+
+const LevelRoute* activeRoute(Runtime& runtime) {
+    for (Component* c : runtime.componentsOfClass(LevelRoute::kClassName))
+        if (c->object().activeInHierarchy()) return dynamic_cast<const LevelRoute*>(c);
+    return nullptr;
+}
+
+std::string twoDigits(int level) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%02d", level);
+    return name;
+}
+
+}  // namespace
+
+CampaignRunner::CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err)
+    : runtime_(runtime), out_(out), err_(err), runner_(runtime, out, err) {}
+
+bool CampaignRunner::shown(const std::string& path) {
+    std::size_t used = 0;
+    if (!runner_.evaluate({"exists", path}, used).get<bool>()) return false;
+    return runner_.evaluate({"shown", path}, used).get<bool>();
+}
+
+std::string CampaignRunner::text(const std::vector<std::string>& expr) {
+    std::size_t used = 0;
+    const auto value = runner_.evaluate(expr, used);
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+void CampaignRunner::step(double seconds) {
+    runner_.execute("run " + std::to_string(seconds));
+    simulated_ += seconds;
+}
+
+// The gate as a first-time player meets it: accept, and on to the menu.
+void CampaignRunner::start() {
+    // An app-open ad would cover the screens; the player would close it anyway.
+    runner_.execute("ads appopen fails");
+    runner_.execute("boot");
+    runner_.frames(1);
+    runner_.execute("click privacypanal/Accept");
+    step(kGateSeconds);
+    runner_.frames(2);
+}
+
+// Whatever the menu or an ad puts over the screen, closed as a player would.
+void CampaignRunner::closePopups() {
+    for (int round = 0; round < 4; ++round) {
+        bool closed = false;
+        if (text({"ads.onscreen"}) != "none") {
+            runner_.execute("ads close");
+            closed = true;
+        }
+        for (const char* button : {"dailyRewardExtraCoinsPanel/NoThanks", "dailyRewardMainPanel/Close"}) {
+            if (!shown(button)) continue;
+            runner_.execute(std::string("click ") + button);
+            closed = true;
+        }
+        runner_.frames(1);
+        if (!closed) return;
+    }
+}
+
+// Play, the level's box in the grid, the bus, and the level loads.
+void CampaignRunner::enterFromMenu(int level) {
+    closePopups();
+    runner_.execute("click MenuPanel/Play");
+    runner_.frames(1);
+    runner_.execute("click LevelGrid/Level" + twoDigits(level));
+    runner_.frames(1);
+    // The bus selection: the store's choose button loads the level with the
+    // bus the player owns. Where the store is not in the menu, the same call.
+    if (shown("BusSelection/Choose")) runner_.execute("click BusSelection/Choose");
+    else runner_.execute("call MenuManager.LoadGamePlay");
+    step(kLoadSeconds);
+    runner_.frames(kSettleFrames);
+}
+
+CampaignLevel CampaignRunner::play(int level) {
+    CampaignLevel result;
+    result.level = level;
+    const int cashBefore = runtime_.settings().getInt(keys::TotalCash);
+    closePopups();
+    runner_.execute("click levelDescriptionPanel/OK");
+    runner_.execute("click enginePanel/OK");
+    runner_.execute("click GamePlayPanel/engineButton");
+    const double startedAt = simulated_;
+    step(kEngineSeconds);
+    runner_.execute("autopilot on");
+
+    Cameras cameras(activeRoute(runtime_));
+    const Autopilot* pilot = nullptr;
+    for (Component* c : runtime_.componentsOfClass(Autopilot::kClassName)) pilot = dynamic_cast<const Autopilot*>(c);
+    bool refuelling = false;
+    result.outcome = "timeout";
+    while (simulated_ - startedAt < kLevelTimeLimit) {
+        runner_.frames(kWatchFrames);
+        simulated_ += kWatchFrames * ScenarioRunner::kFrameSeconds;
+        const GameManagerU* gm = GameManagerU::instance.get();
+        if (!gm) break;
+        if (const Object* bus = runtime_.findWithTag(kBusTag)) {
+            const auto* vehicle = bus->get<VehicleController>();
+            cameras.watch(*bus, vehicle ? vehicle->speedKmh() : 0.0f, runtime_.settings().getInt(keys::TotalCash));
+        }
+        const bool atPump = pilot && pilot->state == kRefuelling;
+        if (atPump && !refuelling) ++result.refuelStops;
+        refuelling = atPump;
+        if (gm->levelSuccess) {
+            result.outcome = "complete";
+            break;
+        }
+        const Object* failed = gm->levelFailedPanel.get();
+        if (gm->LevelFailBool || (failed && failed->activeInHierarchy())) {
+            result.outcome = "failed";
+            break;
+        }
+    }
+    result.seconds = simulated_ - startedAt;
+    runner_.execute("autopilot off");
+    runner_.frames(1);
+    const std::string fuel = text({"fill", "FuelGauge"});
+    result.fuelLeft = fuel == "null" ? 0.0f : std::stof(fuel);
+    result.coins = runtime_.settings().getInt(keys::TotalCash);
+    if (level >= kFirstTimedLevel) result.countdownLeft = std::stod(text({"levelTimer.level" + std::to_string(level)}));
+    result.fines = cameras.expectedFines;
+    const int reward = result.outcome == "complete" ? SuccessPanel::kLevelReward : 0;
+    result.coinsAddUp = result.coins == cashBefore + reward - cameras.expectedFines * PassengerTrigger::kFine;
+    return result;
+}
+
+// Next on the complete screen: the next level at once, or the menu.
+bool CampaignRunner::goOn(int level) {
+    runner_.execute("click levelCompletePanel/Next");
+    closePopups();
+    step(kLoadSeconds);
+    runner_.frames(kSettleFrames);
+    closePopups();
+    if (level == kLevels) return true;
+    if (text({"scene"}) == "GamePlay" && text({"LevelSelectionDemo.currentLevel"}) == std::to_string(level + 1)) return true;
+    if (text({"scene"}) != "Menu") return false;
+    enterFromMenu(level + 1);
+    return text({"scene"}) == "GamePlay";
+}
+
+int CampaignRunner::run() {
+    try {
+        start();
+        if (text({"scene"}) != "Menu") {
+            err_ << "campaign: the game did not reach the menu\n";
+            return 1;
+        }
+        enterFromMenu(1);
+        for (int level = 1; level <= kLevels; ++level) {
+            const CampaignLevel r = play(level);
+            levels_.push_back(r);
+            char line[200];
+            std::snprintf(line, sizeof line, "level %2d  %7.1f s  fuel %.3f  coins %7d  fines %d  pumps %d  %s%s%s", r.level,
+                          r.seconds, r.fuelLeft, r.coins, r.fines, r.refuelStops, r.outcome.c_str(),
+                          r.countdownLeft >= 0 ? ("  clock left " + std::to_string(static_cast<int>(r.countdownLeft)) + " s").c_str() : "",
+                          r.coinsAddUp ? "" : "  COINS DO NOT ADD UP");
+            out_ << line << std::endl;
+            if (r.outcome != "complete" || !r.coinsAddUp) break;
+            if (!goOn(level)) {
+                err_ << "campaign: Next after level " << level << " led nowhere\n";
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        err_ << "campaign: " << e.what() << '\n';
+    }
+    int completed = 0;
+    bool coins = true;
+    for (const auto& r : levels_) {
+        completed += r.outcome == "complete";
+        coins = coins && r.coinsAddUp;
+    }
+    const int progress = runtime_.settings().getInt(keys::Levels);
+    out_ << "campaign: " << completed << " of " << kLevels << " levels complete, levels " << progress << ", "
+         << static_cast<long long>(simulated_) << " s simulated, coins "
+         << runtime_.settings().getInt(keys::TotalCash) << (coins ? " (as met)" : " (do not add up)") << '\n';
+    return completed == kLevels && progress == kLevels && coins ? 0 : 1;
+}
+
+}  // namespace busrun

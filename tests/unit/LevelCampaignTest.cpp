@@ -1,0 +1,252 @@
+// Each of the 30 story levels as built from its level file: where the bus
+// starts, the stops and passengers, the route on the roads to the final
+// stop, the pumps a full tank needs, the countdown a careful driver
+// finishes with time to spare, toll barriers across the lane and the
+// hazards beside it; and over the campaign, every kind of road event comes
+// several times and the late levels hold more of them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameSession.h"
+#include "level/LevelRoute.h"
+#include "level/TollBarrier.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "scenes/Assets.h"
+#include "scenes/RoadGraph.h"
+#include "scenes/TownBuilder.h"
+
+namespace busrun {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kLevelCount = 30;
+constexpr int kFirstTimedLevel = 21;
+constexpr int kLastWaitingGroup = 20;
+constexpr std::array<float, 10> kCountdownSeconds{500, 480, 500, 510, 560, 565, 300, 480, 504, 450};
+constexpr float kCarefulKmh = 25;
+constexpr float kKmhPerMs = 3.6f;
+constexpr float kEngineStartSeconds = 2.5f;
+constexpr float kPassengerStopSeconds = 13;
+constexpr float kFinalStopSeconds = 8;
+constexpr float kDrainPerSecond = 0.0035173518f;
+constexpr float kRefillPerSecond = 0.025f;
+constexpr float kTankPerStretch = 0.8f;
+constexpr float kSpare = 1.2f;       // the countdown over a careful drive
+constexpr float kNeededShare = 0.5f; // of the countdown a careful drive takes at least
+constexpr float kTollKmh = 20;
+constexpr float kRoadMargin = 1;  // metres in from the road's sides
+constexpr float kBusHalfWidth = 1.3f;
+const std::set<std::string> kHazards{"water", "people1", "people", "failedddd"};
+
+json levelFile(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "levels/level%02d.json", level);
+    return assets::loadJson(name);
+}
+
+Vec3 ground(const json& p) { return {p[0].get<float>(), 0, p[1].get<float>()}; }
+
+std::vector<Vec3> routeOf(const json& doc) {
+    std::vector<Vec3> out;
+    for (const json& p : doc.at("route")) out.push_back(ground(p));
+    return out;
+}
+
+float kmhOnSegment(const json& doc, int segment) {
+    float kmh = 50;
+    if (!doc.contains("speedLimits")) return kmh;
+    for (const json& l : doc["speedLimits"])
+        if (l.at("from").get<int>() <= segment) kmh = l.at("kmh").get<float>();
+    return kmh;
+}
+
+// Seconds a careful driver takes on the route from point `from` to `to`.
+float drivingSeconds(const json& doc, const std::vector<Vec3>& route, int from, int to) {
+    float seconds = 0;
+    for (int i = from; i < to; ++i) {
+        const float kmh = std::min(kCarefulKmh, kmhOnSegment(doc, i));
+        seconds += distance(route[static_cast<std::size_t>(i)], route[static_cast<std::size_t>(i) + 1]) / (kmh / kKmhPerMs);
+    }
+    return seconds;
+}
+
+std::vector<int> pumpsOf(const json& doc) {
+    std::vector<int> out;
+    for (const json& e : doc.value("roadEvents", json::array()))
+        if (e.at("tag") == "refuelpoint") out.push_back(e.at("at").get<int>());
+    return out;
+}
+
+class LevelLayout : public testing::TestWithParam<int> {};
+
+TEST_P(LevelLayout, StopsAndPassengersFollowTheLevelRules) {
+    const int level = GetParam();
+    const json doc = levelFile(level);
+    const json& stops = doc.at("stops");
+    if (level == 1) {
+        EXPECT_EQ(stops.size(), 1u) << "level 1 ends at its one passenger stop";
+        EXPECT_FALSE(doc.contains("finalStop"));
+    } else {
+        EXPECT_GE(stops.size(), 1u);
+        ASSERT_TRUE(doc.contains("finalStop"));
+        EXPECT_GE(doc["finalStop"].at("at").get<int>(), static_cast<int>(doc["route"].size()) - 3) << "the final stop ends the route";
+    }
+    for (const json& s : stops) {
+        if (level <= kLastWaitingGroup) {
+            EXPECT_GT(s.at("passengers").get<int>(), 0) << s.at("name");
+        }
+    }
+    if (level <= kLastWaitingGroup && doc.contains("finalStop")) {
+        EXPECT_GT(doc["finalStop"].at("passengers").get<int>(), 0);
+    }
+    if (level == 19) {
+        EXPECT_EQ(stops.at(0).value("tag", ""), "newtrigger");
+    }
+}
+
+// The game puts the bus where the route starts, facing along it; the route
+// keeps to the roads all the way to the final stop.
+TEST_P(LevelLayout, RouteStartsAtTheBusAndKeepsToTheRoads) {
+    const int level = GetParam();
+    testkit::GameSession game;
+    game.run("play " + std::to_string(level));
+    game.frames(1);
+    const auto* route = [&]() -> const LevelRoute* {
+        for (Component* c : game.runtime().componentsOfClass(LevelRoute::kClassName))
+            if (c->object().activeInHierarchy()) return dynamic_cast<const LevelRoute*>(c);
+        return nullptr;
+    }();
+    ASSERT_NE(route, nullptr);
+    const json bus = game.value("ground-position tag:Player");
+    const Vec3 start{bus[0].get<float>(), 0, bus[1].get<float>()};
+    const Vec3 first{route->points[0].x, 0, route->points[0].z};
+    EXPECT_LT(distance(start, first), 1.0f);
+
+    const auto graph = scenes::RoadGraph::read(assets::loadJson(scenes::kTownFile));
+    const auto off = graph.firstOffRoad(routeOf(levelFile(level)), kRoadMargin);
+    EXPECT_FALSE(off.has_value()) << "leaves the road at " << off->x << ", " << off->z;
+    ASSERT_GE(route->stopCount(), level == 1 ? 1 : 2);
+    if (level > 1) {
+        EXPECT_EQ(route->stops.back()->name(), "EndStand");
+    }
+}
+
+// From a full tank, no stretch between pumps burns more than is safe.
+TEST_P(LevelLayout, PumpsWhereATankDoesNotLast) {
+    const json doc = levelFile(GetParam());
+    const auto route = routeOf(doc);
+    std::vector<int> marks{0};
+    for (int p : pumpsOf(doc)) marks.push_back(p);
+    marks.push_back(static_cast<int>(route.size()) - 1);
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k)
+        EXPECT_LE(drivingSeconds(doc, route, marks[k], marks[k + 1]) * kDrainPerSecond, kTankPerStretch) << "stretch " << k;
+    const float whole = drivingSeconds(doc, route, 0, static_cast<int>(route.size()) - 1) * kDrainPerSecond;
+    if (whole > kTankPerStretch) {
+        EXPECT_FALSE(pumpsOf(doc).empty());
+    }
+}
+
+TEST_P(LevelLayout, TimedLevelsLeaveTimeToSpareButNeedHalfTheClock) {
+    const int level = GetParam();
+    if (level < kFirstTimedLevel) GTEST_SKIP() << "no countdown";
+    const json doc = levelFile(level);
+    const auto route = routeOf(doc);
+    float seconds = kEngineStartSeconds + kFinalStopSeconds;
+    seconds += kPassengerStopSeconds * static_cast<float>(doc.at("stops").size());
+    float burnt = 0;
+    int from = 0;
+    for (int pump : pumpsOf(doc)) {
+        const float stretch = drivingSeconds(doc, route, from, pump);
+        burnt += stretch * kDrainPerSecond;
+        seconds += stretch + burnt / kRefillPerSecond;  // filling up what was burnt
+        burnt = 0;
+        from = pump;
+    }
+    seconds += drivingSeconds(doc, route, from, static_cast<int>(route.size()) - 1);
+    const float countdown = kCountdownSeconds[static_cast<std::size_t>(level - kFirstTimedLevel)];
+    EXPECT_LE(seconds * kSpare, countdown);
+    EXPECT_GE(seconds, countdown * kNeededShare);
+}
+
+// Toll barriers stand across the lane after their volume, in a slow
+// stretch; hazards lie beside or below the road where the route never goes.
+TEST_P(LevelLayout, BarriersAcrossTheLaneAndHazardsBesideIt) {
+    const int level = GetParam();
+    testkit::GameSession game;
+    game.run("play " + std::to_string(level));
+    game.frames(1);
+    const Object* layout = nullptr;
+    const LevelRoute* route = nullptr;
+    for (Component* c : game.runtime().componentsOfClass(LevelRoute::kClassName))
+        if (c->object().activeInHierarchy()) route = dynamic_cast<const LevelRoute*>(c);
+    ASSERT_NE(route, nullptr);
+    layout = &route->object();
+    const json doc = levelFile(level);
+    for (std::size_t k = 0; k < layout->childCount(); ++k) {
+        const Object& e = *layout->child(k);
+        const Collider* box = e.get<Collider>();
+        if (!box) continue;
+        const bool hazard = kHazards.contains(e.tag());
+        const bool toll = e.tag() == "tollplaza" || e.tag() == "tollplaza2";
+        if (!hazard && !toll) continue;
+        SCOPED_TRACE(e.name());
+        if (toll) {
+            const Object* barrier = e.findChild("Barrier");
+            ASSERT_NE(barrier, nullptr);
+            ASSERT_NE(barrier->get<TollBarrier>(), nullptr);
+            EXPECT_FALSE(barrier->get<TollBarrier>()->open);
+        }
+        // Sampled every metre, the bus's sides never enter a hazard.
+        bool crosses = false;
+        for (std::size_t i = 0; i + 1 < route->points.size() && hazard; ++i) {
+            const Vec3 a = route->points[i], b = route->points[i + 1];
+            const float length = distance(a, b);
+            for (float s = 0; s <= length; s += 1) {
+                const Vec3 local = e.transform().rotation().inverse() * (a + (b - a) * (s / length) - e.transform().position());
+                if (std::fabs(local.x) <= box->size.x * 0.5f + kBusHalfWidth && std::fabs(local.z) <= box->size.z * 0.5f + kBusHalfWidth)
+                    crosses = true;
+            }
+        }
+        EXPECT_FALSE(crosses) << "the route runs into a hazard";
+    }
+    for (const json& e : doc.value("roadEvents", json::array())) {
+        if (e.at("tag") != "tollplaza" && e.at("tag") != "tollplaza2") continue;
+        EXPECT_LE(kmhOnSegment(doc, e.at("at").get<int>()), kTollKmh) << "a plaza in a slow stretch";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, kLevelCount + 1),
+                         [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+TEST(CampaignLayout, EveryKindOfRoadEventComesSeveralTimesAndLateLevelsHoldMore) {
+    std::map<std::string, std::set<int>> levelsWith;
+    std::array<int, 3> perDecade{};
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const json doc = levelFile(level);
+        for (const json& e : doc.value("roadEvents", json::array())) {
+            levelsWith[e.at("tag").get<std::string>()].insert(level);
+            ++perDecade[static_cast<std::size_t>((level - 1) / 10)];
+        }
+    }
+    for (const char* tag : {"speedLimit", "speedcheck", "tollplaza", "tollplaza2", "water", "people1", "people", "failedddd",
+                            "refuelpoint"}) {
+        EXPECT_GE(levelsWith[tag].size(), 3u) << tag;
+    }
+    EXPECT_LT(perDecade[0], perDecade[1]);
+    EXPECT_LT(perDecade[1], perDecade[2]);
+}
+
+}  // namespace
+}  // namespace busrun
