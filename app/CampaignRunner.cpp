@@ -1,5 +1,6 @@
 #include "app/CampaignRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -46,7 +47,7 @@ struct Cameras {
     }
 
     // A camera fines a bus that drives in faster than the limit when the
-    // wallet holds more than the fine.
+    // wallet holds more than the fine; once in a level.
     void watch(const Object& bus, float speedKmh, int cash) {
         for (std::size_t k = 0; k < volumes.size(); ++k) {
             const Collider* box = volumes[k]->get<Collider>();
@@ -54,7 +55,8 @@ struct Cameras {
             const Vec3 local = volumes[k]->transform().rotation().inverse() *
                                (bus.transform().position() - volumes[k]->transform().position());
             const bool in = std::fabs(local.x) <= box->size.x * 0.5f && std::fabs(local.z) <= box->size.z * 0.5f;
-            if (in && !inside[k] && speedKmh > PassengerTrigger::kFineSpeedKmh && cash > PassengerTrigger::kFine) ++expectedFines;
+            if (in && !inside[k] && speedKmh > PassengerTrigger::kFineSpeedKmh && cash > PassengerTrigger::kFine)
+                expectedFines = 1;
             inside[k] = in;
         }
     }
@@ -74,8 +76,8 @@ std::string twoDigits(int level) {
 
 }  // namespace
 
-CampaignRunner::CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err)
-    : runtime_(runtime), out_(out), err_(err), runner_(runtime, out, err) {}
+CampaignRunner::CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err, int first, int last)
+    : runtime_(runtime), out_(out), err_(err), runner_(runtime, out, err), first_(first), last_(last) {}
 
 bool CampaignRunner::shown(const std::string& path) {
     std::size_t used = 0;
@@ -98,6 +100,7 @@ void CampaignRunner::step(double seconds) {
 void CampaignRunner::start() {
     // An app-open ad would cover the screens; the player would close it anyway.
     runner_.execute("ads appopen fails");
+    if (first_ > 1) runner_.execute("prefs int levels " + std::to_string(first_ - 1));
     runner_.execute("boot");
     runner_.frames(1);
     runner_.execute("click privacypanal/Accept");
@@ -171,6 +174,12 @@ CampaignLevel CampaignRunner::play(int level) {
             result.outcome = "complete";
             break;
         }
+        // In the story the empty tank stops the game under its popup.
+        const Object* empty = gm->NeedMoreFuelWindow.get();
+        if (empty && empty->activeInHierarchy()) {
+            result.outcome = "out of fuel";
+            break;
+        }
         const Object* failed = gm->levelFailedPanel.get();
         if (gm->LevelFailBool || (failed && failed->activeInHierarchy())) {
             result.outcome = "failed";
@@ -205,14 +214,15 @@ bool CampaignRunner::goOn(int level) {
 }
 
 int CampaignRunner::run() {
+    const auto wallStart = std::chrono::steady_clock::now();
     try {
         start();
         if (text({"scene"}) != "Menu") {
             err_ << "campaign: the game did not reach the menu\n";
             return 1;
         }
-        enterFromMenu(1);
-        for (int level = 1; level <= kLevels; ++level) {
+        enterFromMenu(first_);
+        for (int level = first_; level <= last_; ++level) {
             const CampaignLevel r = play(level);
             levels_.push_back(r);
             char line[200];
@@ -221,7 +231,7 @@ int CampaignRunner::run() {
                           r.countdownLeft >= 0 ? ("  clock left " + std::to_string(static_cast<int>(r.countdownLeft)) + " s").c_str() : "",
                           r.coinsAddUp ? "" : "  COINS DO NOT ADD UP");
             out_ << line << std::endl;
-            if (r.outcome != "complete" || !r.coinsAddUp) break;
+            if (r.outcome != "complete" || !r.coinsAddUp || level == last_) break;
             if (!goOn(level)) {
                 err_ << "campaign: Next after level " << level << " led nowhere\n";
                 break;
@@ -237,10 +247,16 @@ int CampaignRunner::run() {
         coins = coins && r.coinsAddUp;
     }
     const int progress = runtime_.settings().getInt(keys::Levels);
-    out_ << "campaign: " << completed << " of " << kLevels << " levels complete, levels " << progress << ", "
+    const int wanted = last_ - first_ + 1;
+    out_ << "campaign: " << completed << " of " << wanted << " levels complete, levels " << progress << ", "
          << static_cast<long long>(simulated_) << " s simulated, coins "
          << runtime_.settings().getInt(keys::TotalCash) << (coins ? " (as met)" : " (do not add up)") << '\n';
-    return completed == kLevels && progress == kLevels && coins ? 0 : 1;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char speed[120];
+    std::snprintf(speed, sizeof speed, "campaign: %.1f s of wall time, %.0f times real time\n", wall,
+                  wall > 0 ? simulated_ / wall : 0.0);
+    out_ << speed;
+    return completed == wanted && progress == last_ && coins ? 0 : 1;
 }
 
 }  // namespace busrun

@@ -34,7 +34,8 @@ public:
     static constexpr int kLevels = 30;
     static constexpr double kLevelTimeLimit = 1200;  // game seconds before a level counts as stuck
 
-    CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err);
+    // Levels first to last; the ones before count as completed.
+    CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err, int first = 1, int last = kLevels);
 
     int run();
     const std::vector<CampaignLevel>& levels() const { return levels_; }
@@ -54,6 +55,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ScenarioRunner runner_;
+    int first_, last_;
     std::vector<CampaignLevel> levels_;
     double simulated_ = 0;
 };

@@ -53,6 +53,8 @@ std::string usage() {
            "               from the script (standard input without --script)\n"
            "  --campaign   with --headless: the autopilot plays all 30 story levels through the menu\n"
            "               from a fresh data folder (a new temporary one without --data-dir)\n"
+           "  --campaign-levels FIRST-LAST   the campaign from level FIRST to LAST, the levels\n"
+           "               before counted as completed\n"
            "  --log        echo the game's log lines to standard error\n"
            "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
            "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
@@ -122,6 +124,17 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             AppOpenNetworkSettings check;
             if (auto problem = check.apply(*v); !problem.empty()) { error = "--appopen: " + problem; return std::nullopt; }
             o.appOpenSettings.push_back(*v);
+        } else if (arg == "--campaign-levels") {
+            const auto dash = v->find('-');
+            const auto first = wholeNumber(v->substr(0, dash));
+            const auto last = dash == std::string::npos ? std::nullopt : wholeNumber(v->substr(dash + 1));
+            if (!first || !last || *first < 1 || *last > 30 || *first > *last) {
+                error = "--campaign-levels wants FIRST-LAST within 1-30, got " + *v;
+                return std::nullopt;
+            }
+            o.campaign = true;
+            o.campaignFirst = *first;
+            o.campaignLast = *last;
         } else if (arg == "--seed") {
             auto s = wholeNumber(*v);
             if (!s || *s < 0) { error = "--seed wants a whole number, got " + *v; return std::nullopt; }

@@ -18,6 +18,9 @@ struct GameOptions {
     bool help = false;
     // Headless: play the whole story campaign from a fresh data folder.
     bool campaign = false;
+    // Part of it, for tests run side by side: levels first..last, the ones
+    // before counted as already completed.
+    int campaignFirst = 1, campaignLast = 30;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time

@@ -54,7 +54,7 @@ int runCampaign(busrun::GameOptions options) {
     std::cout << "campaign: data folder " << dir->string() << '\n';
     busrun::Runtime runtime;
     busrun::setUpGame(runtime, options);
-    busrun::CampaignRunner campaign(runtime, std::cout, std::cerr);
+    busrun::CampaignRunner campaign(runtime, std::cout, std::cerr, options.campaignFirst, options.campaignLast);
     const int status = campaign.run();
     runtime.settings().save();
     return status;
