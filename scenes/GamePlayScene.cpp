@@ -29,6 +29,7 @@
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
 
 namespace busrun::scenes {
@@ -355,6 +356,7 @@ void buildGamePlay(Scene& scene) {
     auto& gm = scene.create("GameManager").add<GameManagerU>();
     buildWorld(scene, doc, gm);
     buildTownAndLevels(*gm.levelsdata);
+    addBusPaint(gm);
     buildCameras(scene);
     Object& canvas = scene.create("Canvas");
     buildDrivingScreen(canvas, gm);

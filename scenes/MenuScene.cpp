@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
 
 namespace busrun::scenes {
@@ -17,6 +18,7 @@ void buildMenu(Scene& scene) {
     Object& main = ui::panel(canvas, "MainMenuPanel");
     ui::label(main, "Title", "Bus Run", {0.5f, 0.8f, 0, 0, 600, 90}, 64);
     ui::label(main, "Notice", "The main menu is being built.", {0.5f, 0.5f, 0, 0, 700, 50});
+    buildStore(scene);
 }
 
 }  // namespace busrun::scenes

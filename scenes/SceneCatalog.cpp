@@ -34,6 +34,9 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "menu/LevelSelectionDemo.h"
+#include "menu/SmoothCamera2D.h"
+#include "menu/StoreManager.h"
+#include "menu/busselection.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
 #include "platform/Animator.h"
@@ -95,6 +98,9 @@ void describeAllClasses() {
     classInfoOf<GameModeManager>();
     classInfoOf<GameModeController>();
     classInfoOf<LevelSelectionDemo>();
+    classInfoOf<StoreManager>();
+    classInfoOf<SmoothCamera2D>();
+    classInfoOf<busselection>();
     classInfoOf<SceneHandOver>();
     classInfoOf<AudioSource>();
     classInfoOf<Animator>();
