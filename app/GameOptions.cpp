@@ -1,5 +1,7 @@
 #include "app/GameOptions.h"
 
+#include "platform/sdk/SdkServices.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -46,12 +48,16 @@ std::string usage() {
     return "usage: busrun [--headless] [--data-dir DIR] [--script FILE|-] [--now YYYY-MM-DDTHH:MM:SS]\n"
            "              [--utc-offset +HH:MM] [--culture NAME] [--memory-mb N] [--screen WxH] [--seed N]\n"
            "              [--log] [--screenshot-after SECONDS FILE]... [--quit-after SECONDS] [--stats]\n"
+           "              [--ads KEY=VALUE]... [--appopen KEY=VALUE]...\n"
            "  --headless   run without a window at fixed 60 Hz frames, reading scenario commands\n"
            "               from the script (standard input without --script)\n"
            "  --log        echo the game's log lines to standard error\n"
            "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
            "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
-           "  --quit-after closes the window, --stats prints the frames per second at the end\n";
+           "  --quit-after closes the window, --stats prints the frames per second at the end\n"
+           "  --ads, --appopen  settings of the simulated mediation and app-open ad networks\n"
+           "               (over ad_networks.json in the data folder), e.g. --ads rewardedVideo.noFill=true\n"
+           "               or --appopen failLoad=true\n";
 }
 
 std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], std::string& error) {
@@ -105,6 +111,14 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
         } else if (arg == "--quit-after") {
             o.quitAfter = secondsValue(*v);
             if (!o.quitAfter) { error = "--quit-after wants seconds, got " + *v; return std::nullopt; }
+        } else if (arg == "--ads") {
+            AdNetworkSettings check;
+            if (auto problem = applyAdNetworkSetting(check, *v); !problem.empty()) { error = "--ads: " + problem; return std::nullopt; }
+            o.mediationSettings.push_back(*v);
+        } else if (arg == "--appopen") {
+            AppOpenNetworkSettings check;
+            if (auto problem = check.apply(*v); !problem.empty()) { error = "--appopen: " + problem; return std::nullopt; }
+            o.appOpenSettings.push_back(*v);
         } else if (arg == "--seed") {
             auto s = wholeNumber(*v);
             if (!s || *s < 0) { error = "--seed wants a whole number, got " + *v; return std::nullopt; }
@@ -122,6 +136,31 @@ std::filesystem::path defaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/busrun";
     return std::filesystem::current_path() / "busrun-data";
 }
+
+namespace {
+
+// The simulated outside services: the ad networks' settings file in the
+// data folder, then the command line's overrides; the analytics and
+// attribution journals beside the saved settings.
+void setUpServices(Runtime& runtime, const GameOptions& o) {
+    SdkSettings settings;
+    if (!o.settingsInMemory) {
+        settings.dataFolder = o.dataDir ? *o.dataDir : defaultDataDir();
+        SdkSettingsRead read = loadSdkSettings(settings.dataFolder / SdkServices::kSettingsFile);
+        if (!read.error.empty()) {
+            runtime.log().line(read.error);
+            std::cerr << "busrun: " << read.error << '\n';
+        }
+        settings.mediation = read.settings.mediation;
+        settings.appOpen = read.settings.appOpen;
+    }
+    // Checked when the command line was read.
+    for (const std::string& kv : o.mediationSettings) applyAdNetworkSetting(settings.mediation, kv);
+    for (const std::string& kv : o.appOpenSettings) settings.appOpen.apply(kv);
+    runtime.setSdk(std::make_unique<SdkServices>(settings, &runtime.log()));
+}
+
+}  // namespace
 
 void setUpGame(Runtime& runtime, const GameOptions& o) {
     if (o.echoLog) runtime.log().echoTo(&std::cerr);
@@ -143,6 +182,7 @@ void setUpGame(Runtime& runtime, const GameOptions& o) {
         runtime.device().screenHeight = *o.screenHeight;
     }
     runtime.random().seed(o.seed);
+    setUpServices(runtime, o);
     scenes::describeAllClasses();
     scenes::registerAll(runtime);
 }

@@ -30,6 +30,10 @@ struct GameOptions {
     std::vector<std::pair<double, std::string>> screenshotsAt;
     std::optional<double> quitAfter;
     bool stats = false;
+    // The simulated ad networks: "key=value" overrides of the settings file
+    // ad_networks.json in the data folder.
+    std::vector<std::string> mediationSettings;
+    std::vector<std::string> appOpenSettings;
     // Benchmarks and unit tests: no settings file at all.
     bool settingsInMemory = false;
 };

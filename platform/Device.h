@@ -15,6 +15,8 @@ struct Device {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool fullscreen = false;
+    // Asked by the game so the display does not dim while it runs.
+    bool keepScreenOn = false;
 
     // Graphics quality presets, lowest first, and the one in use.
     std::vector<std::string> qualityNames{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};

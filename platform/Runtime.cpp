@@ -1,5 +1,7 @@
 #include "platform/Runtime.h"
 
+#include "platform/sdk/SdkServices.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -51,6 +53,16 @@ Runtime::~Runtime() {
     routines_.clear();
     delayed_.clear();
     physics_.reset();
+}
+
+SdkServices& Runtime::sdk() {
+    if (!sdk_) setSdk(std::make_unique<SdkServices>(SdkSettings{}, &log_));
+    return *sdk_;
+}
+
+void Runtime::setSdk(std::unique_ptr<SdkServices> sdk) {
+    sdk_ = std::move(sdk);
+    if (sdk_) sdk_->appOpen.connect(device_);
 }
 
 PhysicsWorld& Runtime::physics() {
@@ -319,6 +331,7 @@ void Runtime::frame(float realSeconds) {
     const float dt = std::clamp(realSeconds, 0.0f, time_.maximumDeltaTime);
     ++time_.frameCount;
     input_.beginFrame();
+    if (sdk_) sdk_->update(dt);
     runPendingLoads();
 
     time_.unscaledDeltaTime = dt;

@@ -26,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/Device.h"
+#include "platform/Links.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
@@ -37,6 +38,7 @@ namespace busrun {
 
 class Component;
 class PhysicsWorld;
+class SdkServices;
 
 struct GameTime {
     double time = 0;           // game seconds since the runtime started
@@ -103,6 +105,12 @@ public:
     // Made on first use; steps after fixedUpdate() at the fixed step.
     PhysicsWorld& physics();
     bool hasPhysics() const { return physics_ != nullptr; }
+    // The outside services (ad networks, analytics, attribution); made with
+    // their defaults on first use unless set before. Ticked at the start of
+    // every frame in real time.
+    SdkServices& sdk();
+    void setSdk(std::unique_ptr<SdkServices> sdk);
+    Links& links() { return links_; }
 
     // Scenes.
     void registerScene(SceneInfo info);
@@ -186,6 +194,9 @@ private:
     Input input_;
     AudioListener audio_;
     Random random_;
+    Links links_;
+    // After the device: it listens to the device's pause event.
+    std::unique_ptr<SdkServices> sdk_;
 
     std::vector<SceneInfo> scenes_;
     std::unique_ptr<Scene> persistent_;

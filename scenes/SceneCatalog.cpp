@@ -1,5 +1,25 @@
 #include "scenes/SceneCatalog.h"
 
+#include "ads/AdsForwarder.h"
+#include "ads/AppOpenAdManager.h"
+#include "ads/BannerInterstitialCall.h"
+#include "ads/Earlyload.h"
+#include "ads/Forpopupoffpermanent.h"
+#include "ads/INGAME_BANNER.h"
+#include "ads/Loadingads.h"
+#include "ads/Myfourpanelads.h"
+#include "ads/NativeAdHolder.h"
+#include "ads/NerovaManager.h"
+#include "ads/Newearlyloading.h"
+#include "ads/Nextad.h"
+#include "ads/Ondisabb.h"
+#include "ads/Oneee.h"
+#include "ads/Onsuccess.h"
+#include "ads/Popupsown.h"
+#include "ads/TarvikAdsManager.h"
+#include "ads/UIManager.h"
+#include "ads/ZentivoAds.h"
+#include "ads/onsssss.h"
 #include "level/Autopilot.h"
 #include "level/GameManagerU.h"
 #include "level/LevelRoute.h"
@@ -48,6 +68,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/SceneHandOver.h"
 
@@ -62,6 +83,26 @@ void registerAll(Runtime& runtime) {
 }
 
 void describeAllClasses() {
+    classInfoOf<TarvikAdsManager>();
+    classInfoOf<ZentivoAds>();
+    classInfoOf<AdsForwarder>();
+    classInfoOf<NerovaManager>();
+    classInfoOf<UIManager>();
+    classInfoOf<NativeAdHolder>();
+    classInfoOf<AppOpenAdManager>();
+    classInfoOf<INGAME_BANNER>();
+    classInfoOf<BannerInterstitialCall>();
+    classInfoOf<Myfourpanelads>();
+    classInfoOf<Nextad>();
+    classInfoOf<Earlyload>();
+    classInfoOf<Newearlyloading>();
+    classInfoOf<Oneee>();
+    classInfoOf<Loadingads>();
+    classInfoOf<onsssss>();
+    classInfoOf<Ondisabb>();
+    classInfoOf<Popupsown>();
+    classInfoOf<Onsuccess>();
+    classInfoOf<Forpopupoffpermanent>();
     classInfoOf<GameManagerU>();
     classInfoOf<Autopilot>();
     classInfoOf<LevelRoute>();
@@ -115,6 +156,7 @@ void describeAllClasses() {
 
 void createLongLivedServices(Runtime& runtime) {
     if (!GameModeManager::Instance) addGameModeManager(runtime.persistentScene());
+    if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
 }
 
 }  // namespace busrun::scenes

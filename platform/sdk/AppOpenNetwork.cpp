@@ -265,6 +265,7 @@ AppOpenNetwork::~AppOpenNetwork() {
 }
 
 const AppOpenNetworkSettings& AppOpenNetwork::settings() const { return core_->settings; }
+AppOpenNetworkSettings& AppOpenNetwork::settings() { return core_->settings; }
 
 void AppOpenNetwork::initialize() {
     if (core_->initialized || core_->initializing) return;

@@ -164,6 +164,9 @@ public:
     AppOpenNetwork& operator=(const AppOpenNetwork&) = delete;
 
     const AppOpenNetworkSettings& settings() const;
+    // Changes apply from the next load or show on; the seed only at
+    // construction.
+    AppOpenNetworkSettings& settings();
 
     // Loads need no initialisation first: like a device's network, this one
     // starts itself on the first request. A second call changes nothing.

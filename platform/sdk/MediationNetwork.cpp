@@ -114,6 +114,7 @@ void MediationNetwork::startLoad(Slot& slot, const AdFormatSettings& format,
 // ---- banner ----
 
 void MediationNetwork::loadBanner(BannerSize size, BannerPosition position) {
+    ++requests_.banner;
     if (auto error = unavailable(formats_.banner)) {
         post([this, e = *error] { bannerLoadFailed.raise(e); });
         return;
@@ -163,6 +164,7 @@ void MediationNetwork::dismissBannerScreen() {
 // ---- interstitial ----
 
 void MediationNetwork::loadInterstitial() {
+    ++requests_.interstitial;
     if (auto error = unavailable(formats_.interstitial)) {
         post([this, e = *error] { interstitialLoadFailed.raise(e); });
         return;
@@ -190,6 +192,7 @@ void MediationNetwork::showInterstitial(const std::string& placement) {
 // ---- rewarded video ----
 
 void MediationNetwork::loadRewardedVideo() {
+    ++requests_.rewardedVideo;
     if (auto error = unavailable(formats_.rewardedVideo)) {
         post([this, e = *error] { rewardedVideoLoadFailed.raise(e); });
         return;
@@ -234,7 +237,7 @@ void MediationNetwork::showRewardedVideo(const std::string& placement) {
 
 void MediationNetwork::startRewardedVideo(const std::string& placement) {
     const unsigned long long id = ++lastShowId_;
-    onScreen_ = OnScreen{FullScreenKind::RewardedVideo, placement, id};
+    onScreen_ = OnScreen{FullScreenKind::RewardedVideo, placement, id, clock_ + settings_.videoSeconds};
     post([this] { rewardedVideoOpened.raise(); });
     post([this] { rewardedVideoStarted.raise(); });
     post([this, data = makeImpression(placement)] { impressionDataReady.raise(data); });
@@ -266,7 +269,50 @@ ImpressionData MediationNetwork::makeImpression(const std::string& placement) {
     return data;
 }
 
+// ---- stocking ----
+
+void MediationNetwork::stock(Slot& slot, AdFormatSettings& format, bool available, std::function<void()> announce) {
+    format.noFill = !available;
+    format.failLoad = false;
+    if (available) format.fillRate = 1.0;
+    const bool hadAd = slot.state == SlotState::Ready;
+    ++slot.generation;  // a load on its way gives way to the stock
+    slot.state = available ? SlotState::Ready : SlotState::Empty;
+    if (available != hadAd) post(std::move(announce));
+}
+
+void MediationNetwork::stockRewardedVideo(bool available) {
+    stock(rewarded_, settings_.rewardedVideo, available,
+          [this, available] { rewardedVideoAvailabilityChanged.raise(available); });
+}
+
+void MediationNetwork::stockInterstitial(bool ready) {
+    stock(interstitial_, settings_.interstitial, ready, [this, ready] {
+        if (ready) interstitialReady.raise();
+    });
+}
+
 // ---- the viewer ----
+
+MediationNetwork::OnScreenKind MediationNetwork::onScreenKind() const {
+    if (!onScreen_) return OnScreenKind::None;
+    return onScreen_->kind == FullScreenKind::Interstitial ? OnScreenKind::Interstitial : OnScreenKind::RewardedVideo;
+}
+
+const std::string& MediationNetwork::onScreenPlacement() const {
+    static const std::string none;
+    return onScreen_ ? onScreen_->placement : none;
+}
+
+double MediationNetwork::rewardedSecondsLeft() const {
+    if (!onScreen_ || onScreen_->kind != FullScreenKind::RewardedVideo) return 0.0;
+    return std::max(0.0, onScreen_->endsAt - clock_);
+}
+
+void MediationNetwork::watchToEnd() {
+    if (!onScreen_ || onScreen_->kind != FullScreenKind::RewardedVideo) return;
+    finishRewardedVideo(onScreen_->id);
+}
 
 void MediationNetwork::closeAd() {
     if (!onScreen_) return;

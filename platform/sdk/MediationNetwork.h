@@ -77,6 +77,11 @@ public:
     MediationNetwork(const MediationNetwork&) = delete;
     MediationNetwork& operator=(const MediationNetwork&) = delete;
 
+    // Changes apply from the next load or show on; the seed only at
+    // construction.
+    AdNetworkSettings& settings() { return settings_; }
+    const AdNetworkSettings& settings() const { return settings_; }
+
     // Start-up. Manual loading is chosen before init(); without it the
     // network keeps a rewarded video loaded by itself.
     void setManualRewardedVideoLoading(bool manual) { manualRewardedLoading_ = manual; }
@@ -108,13 +113,35 @@ public:
     void showRewardedVideo(const std::string& placement = {});
 
     // The simulated viewer.
+    enum class OnScreenKind { None, Interstitial, RewardedVideo };
+    OnScreenKind onScreenKind() const;
     bool adOnScreen() const { return onScreen_.has_value(); }
+    const std::string& onScreenPlacement() const;
+    // Real seconds until the rewarded video on screen ends by itself; 0
+    // when none is on screen.
+    double rewardedSecondsLeft() const;
+    // The viewer watches the rewarded video on screen to its end now.
+    void watchToEnd();
     void closeAd();
     void clickAd();
     // A banner click opens an in-app screen (dismissed with
     // dismissBannerScreen()) or, with leavesApplication, the browser.
     void clickBanner(bool leavesApplication = false);
     void dismissBannerScreen();
+
+    // Stocking, for tests and scenarios: with true the format has an ad
+    // ready from the next update on (and every later load fills); with false
+    // the ad in stock is dropped and every later load finds none.
+    void stockRewardedVideo(bool available);
+    void stockInterstitial(bool ready);
+
+    // How many loads of each format the game has asked for.
+    struct RequestCounts {
+        int banner = 0;
+        int interstitial = 0;
+        int rewardedVideo = 0;
+    };
+    const RequestCounts& requests() const { return requests_; }
 
     Event<> initCompleted;
     Event<AdError> initFailed;
@@ -159,6 +186,7 @@ private:
         FullScreenKind kind;
         std::string placement;
         unsigned long long id;
+        double endsAt = 0.0;  // rewarded videos only
     };
     struct Scheduled {
         double due;
@@ -181,6 +209,7 @@ private:
     void finishRewardedVideo(unsigned long long id);
     ImpressionData makeImpression(const std::string& placement);
     void consumeRewarded();
+    void stock(Slot& slot, AdFormatSettings& format, bool available, std::function<void()> announce);
 
     AdNetworkSettings settings_;
     Random random_;
@@ -204,6 +233,7 @@ private:
     std::optional<OnScreen> onScreen_;
     unsigned long long lastShowId_ = 0;
     unsigned long long lastAuctionId_ = 0;
+    RequestCounts requests_;
 };
 
 }  // namespace busrun

@@ -1,0 +1,11 @@
+#include "ads/Loadingads.h"
+
+#include "platform/Object.h"
+
+namespace busrun {
+
+void Loadingads::start() { invoke("of", kOffAfterSeconds); }
+
+void Loadingads::of() { object().setActive(false); }
+
+}  // namespace busrun

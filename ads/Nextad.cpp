@@ -1,0 +1,15 @@
+#include "ads/Nextad.h"
+
+#include "ads/ZentivoAds.h"
+
+namespace busrun {
+
+void Nextad::onEnable() {
+    ZentivoAds* facade = ZentivoAds::Instance();
+    if (!facade) return;
+    facade->HideBanner();
+    facade->ShowInterstitial(kInterstitialCode);
+    facade->ShowSmartBanner(kBannerCode);
+}
+
+}  // namespace busrun

@@ -1,0 +1,26 @@
+#pragma once
+// Our stand-in for the analytics service: named events with ordered text
+// parameters, appended to "analytics.jsonl" in the data folder.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sdk/EventJournal.h"
+
+namespace busrun {
+
+class AnalyticsService {
+public:
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+    explicit AnalyticsService(EventJournal journal) : journal_(std::move(journal)) {}
+
+    void logEvent(const std::string& name, const Parameters& parameters = {});
+    const EventJournal& journal() const { return journal_; }
+
+private:
+    EventJournal journal_;
+};
+
+}  // namespace busrun

@@ -1,0 +1,59 @@
+#include "platform/sdk/SdkServices.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace busrun {
+namespace {
+
+std::filesystem::path journalFile(const SdkSettings& settings, const char* name) {
+    return settings.dataFolder.empty() ? std::filesystem::path{} : settings.dataFolder / name;
+}
+
+void appendError(std::string& errors, const std::string& error) {
+    if (error.empty()) return;
+    if (!errors.empty()) errors += "; ";
+    errors += error;
+}
+
+}  // namespace
+
+SdkSettingsRead loadSdkSettings(const std::filesystem::path& file) {
+    SdkSettingsRead read;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return read;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || document.is_discarded() || !document.is_object()) {
+        read.error = file.string() + " is not a JSON object; the ad networks run with their defaults";
+        return read;
+    }
+    if (auto it = document.find("mediation"); it != document.end()) {
+        AdNetworkSettingsResult mediation = parseAdNetworkSettings(it->dump());
+        read.settings.mediation = mediation.settings;
+        appendError(read.error, mediation.error.empty() ? "" : "mediation: " + mediation.error);
+    }
+    if (auto it = document.find("appOpen"); it != document.end()) {
+        AppOpenSettingsRead appOpen = AppOpenNetworkSettings::fromJson(*it);
+        read.settings.appOpen = appOpen.settings;
+        appendError(read.error, appOpen.error.empty() ? "" : "appOpen: " + appOpen.error);
+    }
+    return read;
+}
+
+SdkServices::SdkServices(const SdkSettings& settings, Log* log)
+    : mediation(settings.mediation),
+      appOpen(settings.appOpen),
+      analytics(EventJournal(journalFile(settings, kAnalyticsFile), log)),
+      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log) {}
+
+void SdkServices::update(double realSeconds) {
+    mediation.update(realSeconds);
+    appOpen.update(realSeconds);
+}
+
+}  // namespace busrun
