@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/TarvikAdsManager.h"
 #include "menu/MenuLinks.h"
 #include "menu/SmoothCamera2D.h"
 #include "platform/Runtime.h"
+#include "platform/sdk/SdkServices.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
@@ -215,9 +217,8 @@ void StoreManager::Buy() {
             // The wallet keeps whole coins; halves go to the even neighbour.
             s.setInt(keys::TotalCash, static_cast<std::int32_t>(std::nearbyint(_TotalCash)));
             s.setInt(keys::playerLock(Index), 1);
-            const auto& reports = StoreReports::get();
-            if (reports.designEvent) reports.designEvent(kDesignEvent);
-            if (reports.attributionEvent) reports.attributionEvent(kDesignEvent);
+            if (const auto& report = StoreReports::get().designEvent) report(kDesignEvent);
+            runtime().sdk().attribution.trackEvent(buyBusToken, kDesignEvent);
             ShowStoreElement();
             message = kPurchased;
         }
@@ -229,6 +230,7 @@ void StoreManager::Buy() {
         links::call(runtime(), links::kMenuManager, "LoadGamePlay");
         runtime().log().line("Bus Selected " + std::to_string(s.getInt(keys::SelectedPlayer)));
     }
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->ShowGamePlayInterstitialAd();
     links::playNextSound();
 }
 
@@ -303,6 +305,7 @@ void StoreManager::describe(Describe<StoreManager>& d) {
      .field("buytenkPanel", &StoreManager::buytenkPanel)
      .field("StoreObjects", &StoreManager::StoreObjects)
      .field("Busselection", &StoreManager::Busselection)
+     .field("buyBusToken", &StoreManager::buyBusToken)
      .operation("Next", &StoreManager::Next)
      .operation("Previous", &StoreManager::Previous)
      .operation("Buy", &StoreManager::Buy)

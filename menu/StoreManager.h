@@ -22,11 +22,11 @@ struct _StoreElementProperties {
     Ref<Object> _Properties;  // the stats panel
 };
 
-// Reports of a purchase to the analytics and attribution services; empty
-// until those services install themselves, and then nothing is reported.
+// The design event of a purchase for the game-analytics service, which the
+// game does not have yet: empty until it installs itself, and until then
+// nothing is reported.
 struct StoreReports {
     std::function<void(const std::string& designEvent)> designEvent;
-    std::function<void(const std::string& transactionId)> attributionEvent;
     static StoreReports& get() {
         static StoreReports reports;
         return reports;
@@ -56,6 +56,8 @@ public:
     Ref<Object> buytenkPanel;
     Ref<Object> StoreObjects;
     Ref<Object> Busselection;
+    // The attribution event token of a bus bought with coins (scene data).
+    std::string buyBusToken;
 
     void Next();
     void Previous();

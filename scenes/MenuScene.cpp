@@ -5,6 +5,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/DailyRewardBuilder.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
@@ -19,6 +20,7 @@ void buildMenu(Scene& scene) {
     ui::label(main, "Title", "Bus Run", {0.5f, 0.8f, 0, 0, 600, 90}, 64);
     ui::label(main, "Notice", "The main menu is being built.", {0.5f, 0.5f, 0, 0, 700, 50});
     buildStore(scene);
+    buildDailyRewards(scene);
 }
 
 }  // namespace busrun::scenes

@@ -54,6 +54,11 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "menu/LevelSelectionDemo.h"
+#include "menu/DailyRewardDayWindow.h"
+#include "menu/DailyRewardExtraCoins.h"
+#include "menu/DailyRewardManager.h"
+#include "menu/DailyRewardReset.h"
+#include "menu/DailyRewardTimer.h"
 #include "menu/SmoothCamera2D.h"
 #include "menu/StoreManager.h"
 #include "menu/busselection.h"
@@ -142,6 +147,11 @@ void describeAllClasses() {
     classInfoOf<StoreManager>();
     classInfoOf<SmoothCamera2D>();
     classInfoOf<busselection>();
+    classInfoOf<DailyRewardManager>();
+    classInfoOf<DailyRewardTimer>();
+    classInfoOf<DailyRewardDayWindow>();
+    classInfoOf<DailyRewardExtraCoins>();
+    classInfoOf<DailyRewardReset>();
     classInfoOf<SceneHandOver>();
     classInfoOf<AudioSource>();
     classInfoOf<Animator>();

@@ -172,6 +172,7 @@ void buildStore(Scene& menu) {
     const json store = assets::loadJson(kStoreFile);
     const json models = assets::loadJson(kModelsFile);
     auto& manager = menu.create("Store").add<StoreManager>();
+    manager.buyBusToken = content::text(store, "attributionToken", kStoreFile);
     buildScreen(menu, store, manager);
     buildShowroom(menu, store, models, manager);
     buildCamera(menu, store);

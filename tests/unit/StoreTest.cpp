@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
+#include "platform/sdk/SdkServices.h"
 
 namespace busrun {
 namespace {
@@ -76,6 +77,40 @@ TEST(StoreCamera, FramesTheBusOnShow) {
                                                           expectedX, follower->y, follower->z);
         EXPECT_LT(distance(seen, follower->target->transform().position()), 0.01f) << "bus " << bus;
     }
+}
+
+}  // namespace
+}  // namespace busrun
+
+namespace busrun {
+namespace {
+
+// Every press of the buy-or-choose button asks for the gameplay
+// interstitial; a purchase is reported to attribution with its token.
+TEST(StoreButton, AsksForTheGameplayInterstitialAndReportsAPurchase) {
+    testkit::GameSession game;
+    game.run("prefs int TotalCash 5000");
+    game.run("prefs int Ind 1");
+    game.run("boot");
+    game.frames(3);
+    auto& sdk = game.runtime().sdk();
+    sdk.mediation.stockInterstitial(true);
+    game.frames(2);
+    game.run("show Busselection");
+    game.run("click Busselection/BuyButton");
+    game.expect("prefs PlayerLock1 == 1");
+    EXPECT_EQ(sdk.mediation.onScreenKind(), MediationNetwork::OnScreenKind::Interstitial);
+    const auto& records = sdk.attribution.journal().records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_NE(records.back().dump().find("use_coins_to_buy_skin"), std::string::npos) << records.back().dump();
+    EXPECT_NE(records.back().dump().find("b7k2qs"), std::string::npos) << records.back().dump();
+
+    // With ads removed the press asks for nothing.
+    sdk.mediation.closeAd();
+    game.frames(2);
+    game.run("prefs int RemoveAds 1");
+    game.run("click Busselection/NextButton");
+    EXPECT_FALSE(sdk.mediation.adOnScreen());
 }
 
 }  // namespace
