@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
+#include "scenes/BetModeBuilder.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
@@ -365,6 +366,7 @@ void buildGamePlay(Scene& scene) {
     buildPauseScreens(canvas, gm);
     buildOutcomeScreens(canvas, gm);
     buildLoadingAndVideoScreens(canvas, gm);
+    buildBetRun(scene, gm);
 }
 
 }  // namespace busrun::scenes

@@ -5,6 +5,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/BetModeBuilder.h"
 #include "scenes/DailyRewardBuilder.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/StoreBuilder.h"
@@ -21,6 +22,7 @@ void buildMenu(Scene& scene) {
     ui::label(main, "Notice", "The main menu is being built.", {0.5f, 0.5f, 0, 0, 700, 50});
     buildStore(scene);
     buildDailyRewards(scene);
+    buildBetMenu(scene);
 }
 
 }  // namespace busrun::scenes

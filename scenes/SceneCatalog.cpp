@@ -64,6 +64,8 @@
 #include "menu/busselection.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
+#include "modes/GameplayBetMode.h"
+#include "modes/MenuBetModeController.h"
 #include "platform/Animator.h"
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
@@ -152,6 +154,8 @@ void describeAllClasses() {
     classInfoOf<DailyRewardDayWindow>();
     classInfoOf<DailyRewardExtraCoins>();
     classInfoOf<DailyRewardReset>();
+    classInfoOf<MenuBetModeController>();
+    classInfoOf<GameplayBetMode>();
     classInfoOf<SceneHandOver>();
     classInfoOf<AudioSource>();
     classInfoOf<Animator>();
