@@ -1,14 +1,11 @@
 #include "menu/DailyRewardDayWindow.h"
 
 #include "menu/DailyRewardManager.h"
+#include "menu/MenuLinks.h"
 
 namespace busrun {
 
-namespace {
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-}  // namespace
+using links::setActive;
 
 void DailyRewardDayWindow::onEnable() {
     const DailyRewardManager* manager = dailyRewardManager.get();

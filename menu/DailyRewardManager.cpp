@@ -9,11 +9,7 @@
 
 namespace busrun {
 
-namespace {
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-}  // namespace
+using links::setActive;
 
 void DailyRewardManager::awake() {
     if (inited) return;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Object.h"
+
 namespace busrun {
 
 class Runtime;
@@ -29,6 +31,11 @@ void playBackSound();
 
 // Every coin display shows the wallet again.
 void refreshCoins(Runtime& runtime);
+
+// Shows or hides a scene object that may be missing.
+inline void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
 
 }  // namespace links
 }  // namespace busrun

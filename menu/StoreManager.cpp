@@ -12,6 +12,8 @@
 
 namespace busrun {
 
+using links::setActive;
+
 namespace {
 
 constexpr double kDialogueSeconds = 3;
@@ -23,9 +25,6 @@ constexpr const char* kPurchaseMark = "chased";
 constexpr const char* kDialogueText = "Purchased";
 constexpr const char* kDesignEvent = "use_coins_to_buy_skin";
 
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
 
 bool shownSelf(const Ref<Object>& o) { return o && o->activeSelf(); }
 
