@@ -44,16 +44,16 @@ const json& busList(const json& doc, const char* file) {
 
 void buildStatsPanel(Object& parent, const json& bus, const json& maxima, const std::string& where, std::size_t k,
                      _StoreElementProperties& entry) {
-    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0.5f, 230, 40, 400, 300}, {0, 0, 0, 0.55f});
-    ui::label(panel, "Name", entry._Name, {0.5f, 1, 0, -40, 380, 50}, 36);
+    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0, 330, 200, 360, 300}, {0, 0, 0, 0.55f});
+    ui::label(panel, "Name", entry._Name, {0.5f, 1, 0, -40, 340, 50}, 36);
     const json& stats = content::member(bus, "stats", where);
     float y = -100;
     for (const Stat& s : kStats) {
         const float value = content::number(stats, s.key, where + ".stats");
         const float most = content::number(maxima, s.key, std::string(kStoreFile) + ": statMaxima");
         ui::label(panel, s.caption, std::string(s.caption) + "  " + std::to_string(static_cast<int>(value)),
-                  {0.5f, 1, 0, y, 360, 30}, 24);
-        Image& bar = ui::image(panel, std::string(s.caption) + " bar", "bar", {0.5f, 1, 0, y - 32, 340, 16}, kGold);
+                  {0.5f, 1, 0, y, 330, 30}, 24);
+        Image& bar = ui::image(panel, std::string(s.caption) + " bar", "bar", {0.5f, 1, 0, y - 32, 310, 16}, kGold);
         bar.setFillAmount(most > 0 ? value / most : 0);
         y -= 70;
     }
@@ -156,8 +156,8 @@ void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
         buildStatsPanel(stats, buses[k], maxima, where, k, entry);
     }
 
-    Object& lock = ui::image(screen, "LockImage", "lock", {0.62f, 0.5f, 0, 60, 120, 120}, {0.9f, 0.3f, 0.2f, 0.9f}).object();
-    ui::label(lock, "Caption", "LOCKED", {0.5f, 0.5f, 0, 0, 120, 40}, 24);
+    Object& lock = ui::image(screen, "LockImage", "lock", {0.5f, 0.5f, 0, 130, 140, 60}, {0.9f, 0.3f, 0.2f, 0.9f}).object();
+    ui::label(lock, "Caption", "LOCKED", {0.5f, 0.5f, 0, 0, 140, 40}, 26);
     manager.LockImage = Ref<Object>(lock);
     manager._PriceText = Ref<Text>(ui::label(screen, "_PriceText", "", {0.5f, 0, 0, 200, 300, 50}, 40));
     manager.NextButton = Ref<Object>(ui::button(screen, "NextButton", "Select", {0.5f, 0, 0, 100, 280, 90}, manager, "Buy").object());
