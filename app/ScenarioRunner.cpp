@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/ServiceScenarioCommands.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -323,6 +325,8 @@ void ScenarioRunner::execute(const std::string& line) {
         return;
     }
     if (cmd == "autopilot") return autopilot(w);
+    if (cmd == "ads") return scenario::adsCommand(runtime_, w);
+    if (cmd == "app") return scenario::appCommand(runtime_, w);
     if (cmd == "screenshot") {
         need(w, 2, "screenshot FILE");
         if (!screenshot_) throw ScriptError("screenshot needs the game window (run without --headless)");
@@ -501,6 +505,8 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     if (head == "now") return runtime_.clock().localNow().iso();
     if (head == "utc-now") return runtime_.clock().utcNow().iso();
     if (head == "now-text") return runtime_.culture().format(runtime_.clock().localNow());
+
+    if (auto service = scenario::serviceExpression(runtime_, head)) return *service;
 
     static const char* withArgument[] = {"prefs", "active", "shown", "exists", "active-children",
                                          "position", "ground-position", "rotation", "text", "fill", "color"};

@@ -7,11 +7,16 @@
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <thread>
 #include <fstream>
 #include <iostream>
 
 #include "app/ScenarioRunner.h"
+#include "frontend/AdOverlay.h"
 #include "frontend/AudioOut.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
@@ -28,6 +33,21 @@ constexpr const char* kHeadlessHint =
     "Run the game without a window instead: busrun --headless --script assets/demo/drive-through.txt";
 constexpr double kFrameCap = 1.0 / 30.0;  // longer real frames count as this much
 
+// Hands a web link to the desktop's browser: the program gets the link as
+// its one argument, with no shell in between.
+void openInBrowser(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string link = url;
+    char* argv[] = {program.data(), link.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        std::cerr << "busrun: cannot start " << program << " to open a link\n";
+        return;
+    }
+    // Reaped without waiting on it: the browser may live on after the game.
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+}
+
 std::string stampedName() {
     const auto now = std::chrono::system_clock::now();
     return "screenshot-" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()) + ".png";
@@ -42,6 +62,7 @@ struct GameWindow::Impl {
     SDL_GLContext context = nullptr;
     std::unique_ptr<Renderer> renderer;
     ScreenDrawer screens;
+    AdOverlay ads;
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<InputMapper> input;
     bool quit = false;
@@ -134,6 +155,7 @@ struct GameWindow::Impl {
             ImGui_ImplSDL2_ProcessEvent(&e);
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F8) ads.toggleTestPanel();
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12)
                 screenshot((options.dataDir / stampedName()).string());
             if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
@@ -162,6 +184,7 @@ struct GameWindow::Impl {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         screens.draw(runtime, w, h);
+        ads.draw(runtime, w, h);
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -169,11 +192,16 @@ struct GameWindow::Impl {
 
     // Draws the frame and puts it on screen.
     void present() {
+        keepScreenOnIfAsked();
         drawFrame();
         audio->update(runtime);
         takeDueScreenshots();
         SDL_GL_SwapWindow(window);
         ++framesShown;
+    }
+
+    void keepScreenOnIfAsked() {
+        if (runtime.device().keepScreenOn && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
     }
 
     void takeDueScreenshots() {
@@ -202,6 +230,7 @@ struct GameWindow::Impl {
     }
 
     int play() {
+        runtime.links().setOpener(openInBrowser);
         runtime.loadSceneNow(*runtime.sceneInfo(scenes::kStartupIndex));
         auto last = std::chrono::steady_clock::now();
         while (!quit) {

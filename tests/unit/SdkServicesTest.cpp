@@ -1,0 +1,121 @@
+// The outside services' plumbing: the ad networks' settings file and
+// command-line overrides, the JSON-lines journals, attribution tokens and
+// the outbound-link rule.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/GameOptions.h"
+#include "platform/Links.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/sdk/SdkServices.h"
+#include "TempFolder.h"
+
+namespace busrun {
+namespace {
+
+void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+std::vector<std::string> lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(SdkSettingsFile, ReadsBothNetworksAndFallsBackToDefaultsOnBadDocuments) {
+    testkit::TempFolder folder;
+    const auto file = folder.path() / "ad_networks.json";
+
+    EXPECT_TRUE(loadSdkSettings(file).error.empty()) << "no file: defaults, no complaint";
+
+    write(file, R"({"mediation": {"rewardedVideo": {"noFill": true}, "videoSeconds": 5},
+                    "appOpen": {"failLoad": true}})");
+    SdkSettingsRead read = loadSdkSettings(file);
+    EXPECT_TRUE(read.error.empty()) << read.error;
+    EXPECT_TRUE(read.settings.mediation.rewardedVideo.noFill);
+    EXPECT_DOUBLE_EQ(read.settings.mediation.videoSeconds, 5.0);
+    EXPECT_TRUE(read.settings.appOpen.failLoad);
+
+    write(file, R"({"appOpen": {"fillRate": 7}})");
+    read = loadSdkSettings(file);
+    EXPECT_NE(read.error.find("fillRate"), std::string::npos) << read.error;
+    EXPECT_DOUBLE_EQ(read.settings.appOpen.fillRate, 1.0);
+
+    write(file, "not json");
+    read = loadSdkSettings(file);
+    EXPECT_FALSE(read.error.empty());
+    EXPECT_FALSE(read.settings.mediation.rewardedVideo.noFill);
+}
+
+TEST(SdkSettingsFile, CommandLineOverridesTheFileAndBadOverridesAreRefused) {
+    testkit::TempFolder folder;
+    write(folder.path() / "ad_networks.json", R"({"mediation": {"interstitial": {"loadLatency": 9}}})");
+    const std::string dir = folder.path().string();
+    const char* argv[] = {"busrun", "--headless", "--data-dir", dir.c_str(), "--ads", "interstitial.loadLatency=0.5",
+                          "--appopen", "failPresent=true"};
+    std::string error;
+    auto options = parseCommandLine(8, argv, error);
+    ASSERT_TRUE(options) << error;
+    Runtime runtime;
+    setUpGame(runtime, *options);
+    EXPECT_DOUBLE_EQ(runtime.sdk().mediation.settings().interstitial.loadLatency, 0.5);
+    EXPECT_TRUE(runtime.sdk().appOpen.settings().failPresent);
+
+    const char* bad[] = {"busrun", "--ads", "interstitial.fillRate=2"};
+    EXPECT_FALSE(parseCommandLine(3, bad, error));
+    EXPECT_NE(error.find("fillRate"), std::string::npos) << error;
+}
+
+TEST(ServiceJournals, EventsAreAppendedAsJsonLinesAndKeptWhenTheFileCannotBeWritten) {
+    testkit::TempFolder folder;
+    Log log;
+    SdkSettings settings;
+    settings.dataFolder = folder.path();
+    {
+        SdkServices services(settings, &log);
+        services.analytics.logEvent("AD_IMPRESSION", {{"ad_platform", "p"}, {"currency", "USD"}});
+        EXPECT_TRUE(services.attribution.trackEvent("abc123", "watch_rewarded_ad"));
+        EXPECT_FALSE(services.attribution.trackEvent("toolongtoken", "complete_level"));
+    }
+    const auto analytics = lines(folder.path() / "analytics.jsonl");
+    ASSERT_EQ(analytics.size(), 1u);
+    const auto event = nlohmann::json::parse(analytics[0]);
+    EXPECT_EQ(event["event"], "AD_IMPRESSION");
+    EXPECT_EQ(event["parameters"][1]["name"], "currency");
+    EXPECT_EQ(lines(folder.path() / "attribution.jsonl").size(), 1u);
+    for (const auto& line : log.all()) EXPECT_EQ(line.find("toolongtoken"), std::string::npos) << "tokens stay out of the log";
+
+    settings.dataFolder = folder.path() / "missing" / "deeper";
+    SdkServices unwritable(settings, &log);
+    unwritable.analytics.logEvent("a");
+    unwritable.analytics.logEvent("b");
+    EXPECT_EQ(unwritable.analytics.journal().records().size(), 2u);
+    long complaints = 0;
+    for (const auto& line : log.all()) complaints += line.find("Cannot write") != std::string::npos;
+    EXPECT_EQ(complaints, 1);
+}
+
+TEST(OutboundLinks, OnlyWebLinksAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://busrun.example/store", true}, {"HTTP://busrun.example", true},
+        {"file:///etc/passwd", false},          {"javascript:alert(1)", false},
+        {"https://", false},                    {"https://a.example/x y", false},
+        {"https://a.example/\n--flag", false},  {"", false},
+    };
+    Log log;
+    for (const auto& [url, web] : cases) {
+        Links links;
+        std::vector<std::string> handed;
+        links.setOpener([&](const std::string& u) { handed.push_back(u); });
+        EXPECT_EQ(links.open(url, log), web) << url;
+        EXPECT_EQ(handed.size(), web ? 1u : 0u) << url;
+    }
+}
+
+}  // namespace
+}  // namespace busrun
