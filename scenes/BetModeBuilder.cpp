@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
+#include "scenes/StoreBuilder.h"
 #include "scenes/TownBuilder.h"
 #include "scenes/UiFactory.h"
 
@@ -26,19 +27,6 @@ constexpr const char* kRoutesFile = "bet/routes.json";
 constexpr const char* kStakesFile = "bet_stakes.json";
 constexpr Color kScreenColor{0.05f, 0.1f, 0.2f, 0.95f};
 constexpr ui::Place kDialog{0.5f, 0.5f, 0, 0, 760, 440};
-
-// The first object of that name in the scene being built, or nullptr.
-Object* findInScene(Scene& scene, const std::string& name) {
-    std::vector<Object*> open;
-    for (const auto& root : scene.roots()) open.push_back(root.get());
-    while (!open.empty()) {
-        Object* o = open.back();
-        open.pop_back();
-        if (o->name() == name) return o;
-        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
-    }
-    return nullptr;
-}
 
 Object& screen(Object& canvas, const std::string& name, const std::string& heading) {
     Object& s = ui::panel(canvas, name, kDialog, kScreenColor);

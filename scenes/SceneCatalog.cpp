@@ -61,6 +61,7 @@
 #include "menu/DailyRewardTimer.h"
 #include "menu/SmoothCamera2D.h"
 #include "menu/StoreManager.h"
+#include "menu/StoreScreenLink.h"
 #include "menu/busselection.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
@@ -147,6 +148,7 @@ void describeAllClasses() {
     classInfoOf<GameModeController>();
     classInfoOf<LevelSelectionDemo>();
     classInfoOf<StoreManager>();
+    classInfoOf<StoreScreenLink>();
     classInfoOf<SmoothCamera2D>();
     classInfoOf<busselection>();
     classInfoOf<DailyRewardManager>();

@@ -3,6 +3,7 @@
 #include "level/GameManagerU.h"
 #include "menu/MenuLinks.h"
 #include "menu/SmoothCamera2D.h"
+#include "menu/StoreScreenLink.h"
 #include "menu/StoreManager.h"
 #include "menu/busselection.h"
 #include "platform/Camera.h"
@@ -133,8 +134,15 @@ void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
     Object& screen = ui::panel(canvas, "Busselection", ui::kFullScreen, kClear);
     manager.Busselection = Ref<Object>(screen);
     ui::label(screen, "Heading", "Bus Store", {0.5f, 1, 0, -45, 500, 60}, 44);
-    bindBack(ui::button(screen, "Back", "Back", {0, 1, 90, -50, 150, 64}, manager, "back"), manager);
-    ui::button(screen, "Home", "Menu", {0, 1, 260, -50, 150, 64}, manager, "BackToMenu");
+    bindBack(ui::button(screen, "Back", "Back", {0, 1, 90, -130, 150, 64}, manager, "back"), manager);
+    // A store panel of the menu's brings its own way back to the menu.
+    if (Object* menuPanel = findInScene(scene, "StorePanel")) {
+        auto& link = canvas.add<StoreScreenLink>();
+        link.menuPanel = Ref<Object>(menuPanel);
+        link.storeScreen = Ref<Object>(screen);
+    } else {
+        ui::button(screen, "Home", "Menu", {0, 1, 90, -50, 150, 64}, manager, "BackToMenu");
+    }
 
     ui::image(screen, "Coin", "coin", {1, 1, -330, -50, 44, 44}, kGold);
     manager.TotalCash = Ref<Text>(ui::label(screen, "TotalCash", "", {1, 1, -200, -50, 200, 50}, 34));
@@ -167,6 +175,18 @@ void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
 }
 
 }  // namespace
+
+Object* findInScene(Scene& scene, const std::string& name) {
+    std::vector<Object*> open;
+    for (const auto& root : scene.roots()) open.push_back(root.get());
+    while (!open.empty()) {
+        Object* o = open.back();
+        open.pop_back();
+        if (o->name() == name) return o;
+        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
+    }
+    return nullptr;
+}
 
 void buildStore(Scene& menu) {
     const json store = assets::loadJson(kStoreFile);

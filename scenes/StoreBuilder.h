@@ -12,16 +12,23 @@
 //                   selection alike: balance, arrows, stats panels, price,
 //                   padlock, "NextButton" (choose), "BuyButton", the message
 //                   dialogue "_DialoguePanel" and the get-more-coins panel
-//                   "buytenkPanel" (hidden until shown)
+//                   "buytenkPanel" (hidden until shown). Where the menu has
+//                   a "StorePanel" of its own, the screen comes and goes
+//                   with it; without one the screen has its own "Home".
+
+#include <string>
 
 namespace busrun {
 
 class GameManagerU;
+class Object;
 class Scene;
 
 namespace scenes {
 
 void buildStore(Scene& menu);
+// The first object of that name in a scene being built, or nullptr.
+Object* findInScene(Scene& scene, const std::string& name);
 // Paints each bus of the level in its store colour when it is the chosen one.
 void addBusPaint(GameManagerU& level);
 

@@ -1,4 +1,5 @@
-// The bus store's labels and its camera follower.
+// The bus store: its labels, its camera follower, its button's adverts and
+// reports, and its screen beside the menu's store panel.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,11 @@
 #include "GameSession.h"
 #include "menu/SmoothCamera2D.h"
 #include "menu/StoreManager.h"
+#include "menu/StoreScreenLink.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/sdk/SdkServices.h"
 
 namespace busrun {
@@ -111,6 +114,45 @@ TEST(StoreButton, AsksForTheGameplayInterstitialAndReportsAPurchase) {
     game.run("prefs int RemoveAds 1");
     game.run("click Busselection/NextButton");
     EXPECT_FALSE(sdk.mediation.adOnScreen());
+}
+
+}  // namespace
+}  // namespace busrun
+
+namespace busrun {
+namespace {
+
+// With a store panel of the menu's, the store screen comes up and goes with
+// it, and is otherwise left as the bus-selection routes set it.
+TEST(StoreScreen, ComesAndGoesWithTheMenusStorePanel) {
+    testkit::GameSession game;
+    game.run("load Menu");
+    game.frames(1);
+    Scene& menu = *game.runtime().activeScene();
+    Object& panel = menu.create("StorePanel");
+    panel.setActive(false);
+    auto& link = menu.create("Link").add<StoreScreenLink>();
+    link.menuPanel = Ref<Object>(panel);
+    link.storeScreen = Ref<Object>(game.runner().resolve("Busselection"));
+    game.frames(1);
+    game.expect("shown Busselection == false");
+
+    game.run("show StorePanel");
+    game.frames(1);
+    game.expect("shown Busselection == true");
+    // Choosing a bus hides the screen while the panel is still up.
+    game.run("hide Busselection");
+    game.frames(2);
+    game.expect("shown Busselection == false");
+    game.run("show Busselection");
+    game.run("hide StorePanel");
+    game.frames(1);
+    game.expect("shown Busselection == false");
+
+    // The bus selection before a level shows it without the panel.
+    game.run("show Busselection");
+    game.frames(3);
+    game.expect("shown Busselection == true");
 }
 
 }  // namespace
