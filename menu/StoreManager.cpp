@@ -55,7 +55,7 @@ void StoreManager::start() {
     _TotalCash = static_cast<float>(runtime().settings().getInt(keys::TotalCash));
     showBalance();
     const _StoreElementProperties* first = StoreElements.empty() ? nullptr : &StoreElements.front();
-    runtime().log().line("Target " + (first && first->_Element ? first->_Element->name() : std::string()));
+    runtime().log().line("Target" + (first && first->_Element ? first->_Element->name() : std::string()));
     ShowStoreElementForStart();
     applyAllOwnedRule();
 }
