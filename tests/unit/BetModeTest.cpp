@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
+#include "modes/GameModeManager.h"
 #include "modes/GameplayBetMode.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
@@ -105,6 +106,37 @@ TEST(BetRoutes, StandOnTheRoads) {
                 << checkpoint->object().path() << " stands on " << below.path();
         }
     }
+}
+
+}  // namespace
+}  // namespace busrun
+
+namespace busrun {
+namespace {
+
+// The game-mode manager outlives every level and menu: the bet components
+// of a scene that went must not hear its events any more.
+TEST(BetListeners, LeaveTheLongLivedManagerWithTheirScene) {
+    testkit::GameSession game;
+    game.run("play 1 bet");
+    game.frames(1);
+    game.run("play 2 bet");
+    game.frames(1);
+    GameModeManager* modes = GameModeManager::Instance.get();
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->OnGameStated.subscriberCount(), 1u);
+    // The manager the menu brings lives on into the level.
+    game.run("load Menu");
+    game.frames(1);
+    modes = GameModeManager::Instance.get();
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->Entity_OnGameModeSelected.subscriberCount(), 1u);
+    game.run("play 3 bet");
+    game.frames(1);
+    ASSERT_TRUE(GameModeManager::Instance.is(modes));
+    EXPECT_EQ(modes->Entity_OnGameModeSelected.subscriberCount(), 0u);
+    EXPECT_EQ(modes->OnGameStated.subscriberCount(), 1u);
+    modes->SelectMode(1);
 }
 
 }  // namespace
