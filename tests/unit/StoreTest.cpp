@@ -1,5 +1,6 @@
 // The bus store: its labels, its camera follower, its button's adverts and
-// reports, and its screen beside the menu's store panel.
+// reports, its screen beside the menu's store panel, and the level's paint
+// of the chosen bus.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include "menu/SmoothCamera2D.h"
 #include "menu/StoreManager.h"
 #include "menu/StoreScreenLink.h"
+#include "menu/busselection.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Shape.h"
 #include "platform/sdk/SdkServices.h"
 
 namespace busrun {
@@ -153,6 +156,26 @@ TEST(StoreScreen, ComesAndGoesWithTheMenusStorePanel) {
     game.run("show Busselection");
     game.frames(3);
     game.expect("shown Busselection == true");
+}
+
+}  // namespace
+}  // namespace busrun
+
+namespace busrun {
+namespace {
+
+// The level paints the chosen bus with the colour its store entry lists.
+TEST(BusPaint, PaintsTheChosenBusInItsColour) {
+    testkit::GameSession game;
+    game.run("play 1 bus=3");
+    Object& coach = game.runner().resolve("Buses/Coach");
+    auto* paint = coach.get<busselection>();
+    ASSERT_NE(paint, nullptr);
+    ASSERT_EQ(paint->Colors.size(), 13u);
+    paint->Colors[3] = {0.1f, 0.2f, 0.3f, 1};
+    game.frames(2);
+    game.expect("shown Buses/Coach == true");
+    EXPECT_EQ(coach.findChild("Body")->get<Shape>()->color, (Color{0.1f, 0.2f, 0.3f, 1}));
 }
 
 }  // namespace
