@@ -314,6 +314,7 @@ void ScenarioRunner::execute(const std::string& line) {
     if (cmd == "set") return set(w, rest(2));
     if (cmd == "fill") return fill(w);
     if (cmd == "key") return key(w);
+    if (cmd == "device") return device(w);
     if (cmd == "print") return print(w);
     if (cmd == "expect") return expect(w, line);
     if (cmd == "dump") return dump();
@@ -436,6 +437,12 @@ void ScenarioRunner::key(const std::vector<std::string>& w) {
     runtime_.input().pressBack();
 }
 
+void ScenarioRunner::device(const std::vector<std::string>& w) {
+    need(w, 2, "device low-memory");
+    if (w[1] != "low-memory") throw ScriptError("device knows low-memory, not " + w[1]);
+    runtime_.device().lowMemory.raise();
+}
+
 void ScenarioRunner::print(const std::vector<std::string>& w) {
     need(w, 2, "print EXPR");
     std::vector<std::string> expr(w.begin() + 1, w.end());
@@ -505,6 +512,12 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     if (head == "now") return runtime_.clock().localNow().iso();
     if (head == "utc-now") return runtime_.clock().utcNow().iso();
     if (head == "now-text") return runtime_.culture().format(runtime_.clock().localNow());
+    if (head == "audio-paused") return runtime_.audio().paused;
+    if (head == "quality") return runtime_.device().qualityLevel;
+    if (head == "screen") return json::array({runtime_.device().screenWidth, runtime_.device().screenHeight});
+    if (head == "fullscreen") return runtime_.device().fullscreen;
+    if (head == "quit-requested") return runtime_.device().quitRequested;
+    if (head == "physics-step") return runtime_.time().fixedDeltaTime;
 
     if (auto service = scenario::serviceExpression(runtime_, head)) return *service;
 

@@ -59,6 +59,7 @@ private:
     void set(const std::vector<std::string>& w, const std::string& line);
     void fill(const std::vector<std::string>& w);
     void key(const std::vector<std::string>& w);
+    void device(const std::vector<std::string>& w);
     void print(const std::vector<std::string>& w);
     void expect(const std::vector<std::string>& w, const std::string& line);
     void dump();

@@ -70,6 +70,7 @@ struct GameWindow::Impl {
     long long framesShown = 0;
     double runSeconds = 0;
     std::size_t nextScreenshot = 0;
+    int resolutionRequestsApplied = 0;
 
     Impl(Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
@@ -141,6 +142,19 @@ struct GameWindow::Impl {
         SDL_GL_GetDrawableSize(window, &w, &h);
         runtime.device().screenWidth = w;
         runtime.device().screenHeight = h;
+    }
+
+    // What the game asked of the device since the last frame: a new
+    // resolution (or full screen), a quality preset, to close.
+    void applyDeviceRequests() {
+        Device& device = runtime.device();
+        if (device.quitRequested) quit = true;
+        renderer->setQualityLevel(device.qualityLevel);
+        if (device.resolutionRequests == resolutionRequestsApplied) return;
+        resolutionRequestsApplied = device.resolutionRequests;
+        SDL_SetWindowFullscreen(window, device.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // The device facts follow when the window reports its new size.
+        if (!device.fullscreen) SDL_SetWindowSize(window, device.screenWidth, device.screenHeight);
     }
 
     void toggleFullscreen() {
@@ -242,6 +256,7 @@ struct GameWindow::Impl {
             SDL_GetWindowSize(window, &w, nullptr);
             input->apply(runtime, w);
             runtime.frame(static_cast<float>(dt));
+            applyDeviceRequests();
             step(dt);
             present();
         }
@@ -252,6 +267,7 @@ struct GameWindow::Impl {
         scripted = true;
         ScenarioRunner runner(runtime, std::cout, std::cerr);
         runner.setFrameHook([this] {
+            applyDeviceRequests();
             pumpEvents();
             step(ScenarioRunner::kFrameSeconds);
             present();

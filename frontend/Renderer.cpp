@@ -474,6 +474,7 @@ void pointInstances(GLuint instanceBuffer, std::size_t first) {
 struct Renderer::Impl {
     GLuint program = 0;
     GLuint instanceBuffer = 0;
+    float sightShare = 1;  // of the full fog distances, by quality preset
     std::array<GpuMesh, 4> meshes{};  // by Shape::Kind
     struct {
         GLint view, projection, towardsSun, ambient, fogColor, fogRange;
@@ -645,7 +646,7 @@ void Renderer::Impl::setCameraUniforms(const CameraView& view, const Viewport& v
     glUniform1f(uniform.ambient, kAmbient);
     glUniform3f(uniform.fogColor, kSkyColor.r, kSkyColor.g, kSkyColor.b);
     if (camera.orthographic) glUniform2f(uniform.fogRange, kNoFog, kNoFog * 2);
-    else glUniform2f(uniform.fogRange, kFogStart, kFogEnd);
+    else glUniform2f(uniform.fogRange, kFogStart * sightShare, kFogEnd * sightShare);
 }
 
 void Renderer::Impl::drawRuns(RunRange range) const {
@@ -663,6 +664,13 @@ void Renderer::Impl::drawRuns(RunRange range) const {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
+
+void Renderer::setQualityLevel(int level) {
+    // Very low, low, medium: 40 %, 60 %, 80 % of the full sight; high and up: all of it.
+    constexpr std::array<float, 4> kSightByQuality{0.4f, 0.6f, 0.8f, 1.0f};
+    const auto index = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kSightByQuality.size()) - 1));
+    impl_->sightShare = kSightByQuality[index];
+}
 
 void Renderer::draw(const Runtime& runtime, int width, int height) {
     if (width <= 0 || height <= 0) return;

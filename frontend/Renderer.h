@@ -19,6 +19,9 @@ public:
 
     // Draws one frame into the default framebuffer of the given size.
     void draw(const Runtime& runtime, int width, int height);
+    // The graphics quality preset in use (0 the lowest): lower presets see
+    // less far, the distance fading into the sky sooner.
+    void setQualityLevel(int level);
 
 private:
     struct Impl;

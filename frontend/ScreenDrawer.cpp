@@ -57,6 +57,8 @@ const ImVec4 kCabFrame{0.10f, 0.10f, 0.12f, 0.80f};
 const ImVec4 kTrack{0.10f, 0.12f, 0.16f, 0.75f};
 const ImVec4 kHandle{0.85f, 0.90f, 1.00f, 1};
 const ImVec4 kShadow{0, 0, 0, 0.6f};
+const ImVec4 kSwitchOn{0.25f, 0.75f, 0.35f, 1};
+const ImVec4 kSwitchOff{0.45f, 0.45f, 0.50f, 1};
 
 // The cab's frame for the in-cab picture: shares of the screen it covers.
 constexpr float kCabRoofShare = 0.06f;
@@ -97,6 +99,13 @@ ImVec4 withAlpha(ImVec4 c, float alphaFactor) { return {c.x, c.y, c.z, c.w * alp
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 bool isDashboardSprite(std::string_view sprite) { return startsWith(sprite, "engine_") || startsWith(sprite, "gear_"); }
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+// The picture of a switch's state: "sound_on", "music_off", ...
+bool isSwitchSprite(std::string_view sprite) {
+    return !isDashboardSprite(sprite) && (endsWith(sprite, "_on") || endsWith(sprite, "_off"));
+}
 
 void setUpStyleOnce() {
     static bool done = false;
@@ -305,6 +314,10 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale)
         dl.AddRect(e.rect.min, e.rect.max, toU32(tinted(kButtonBorder, img.color)), round, 0, kBorderThickness * scale);
     } else if (isDashboardSprite(img.sprite)) {
         drawDashboardButton(dl, e, img, scale);
+    } else if (isSwitchSprite(img.sprite)) {
+        const bool on = endsWith(img.sprite, "_on");
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(on ? kSwitchOn : kSwitchOff, img.color)), round);
+        drawCentredText(dl, e.rect, on ? "ON" : "OFF", e.rect.height() * kButtonLabelMaxShare, {1, 1, 1, img.color.a}, scale);
     } else if (img.sprite == "bus_interior") {
         // Until there are pictures, a dark frame keeps the road visible.
         drawCabFrame(dl, e.rect, toU32(tinted(kCabFrame, img.color)));

@@ -13,6 +13,7 @@ void Device::setResolution(int width, int height, bool full) {
     screenWidth = width;
     screenHeight = height;
     fullscreen = full;
+    ++resolutionRequests;
 }
 
 }  // namespace busrun

@@ -25,6 +25,12 @@ struct Device {
     void setQualityLevel(int level);
     // The game asks for a resolution; the window follows when there is one.
     void setResolution(int width, int height, bool full);
+    // How many resolutions the game has asked for: the window applies each
+    // new request once.
+    int resolutionRequests = 0;
+    // The game asks to close; the window closes at the end of the frame.
+    bool quitRequested = false;
+    void quit() { quitRequested = true; }
 
     // Raised when the system reports that memory runs low.
     Event<> lowMemory;

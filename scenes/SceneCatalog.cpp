@@ -53,16 +53,32 @@
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "menu/Fade.h"
+#include "menu/LevelSelection.h"
 #include "menu/LevelSelectionDemo.h"
 #include "menu/DailyRewardDayWindow.h"
 #include "menu/DailyRewardExtraCoins.h"
 #include "menu/DailyRewardManager.h"
 #include "menu/DailyRewardReset.h"
 #include "menu/DailyRewardTimer.h"
+#include "menu/Loadingscreen.h"
+#include "menu/Loadper.h"
+#include "menu/Lock.h"
+#include "menu/LowMemory.h"
+#include "menu/MenuManager.h"
+#include "menu/QualitySetting.h"
+#include "menu/QualitySettingsAdjusterScript.h"
+#include "menu/ScrollChecker.h"
+#include "menu/SelectionBox.h"
+#include "menu/ShowPopUp.h"
 #include "menu/SmoothCamera2D.h"
 #include "menu/StoreManager.h"
 #include "menu/StoreScreenLink.h"
 #include "menu/busselection.h"
+#include "menu/loadingImage.h"
+#include "menu/removeAdsByCoins.h"
+#include "startup/AAA.h"
+#include "startup/PrivacyManager.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
 #include "modes/GameplayBetMode.h"
@@ -78,7 +94,6 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
-#include "scenes/SceneHandOver.h"
 
 namespace busrun::scenes {
 
@@ -147,6 +162,22 @@ void describeAllClasses() {
     classInfoOf<GameModeManager>();
     classInfoOf<GameModeController>();
     classInfoOf<LevelSelectionDemo>();
+    classInfoOf<SelectionBox>();
+    classInfoOf<ScrollChecker>();
+    classInfoOf<LevelSelection>();
+    classInfoOf<Lock>();
+    classInfoOf<MenuManager>();
+    classInfoOf<removeAdsByCoins>();
+    classInfoOf<Loadper>();
+    classInfoOf<loadingImage>();
+    classInfoOf<Loadingscreen>();
+    classInfoOf<Fade>();
+    classInfoOf<LowMemory>();
+    classInfoOf<QualitySettingsAdjusterScript>();
+    classInfoOf<QualitySetting>();
+    classInfoOf<ShowPopUp>();
+    classInfoOf<PrivacyManager>();
+    classInfoOf<AAA>();
     classInfoOf<StoreManager>();
     classInfoOf<StoreScreenLink>();
     classInfoOf<SmoothCamera2D>();
@@ -158,7 +189,6 @@ void describeAllClasses() {
     classInfoOf<DailyRewardReset>();
     classInfoOf<MenuBetModeController>();
     classInfoOf<GameplayBetMode>();
-    classInfoOf<SceneHandOver>();
     classInfoOf<AudioSource>();
     classInfoOf<Animator>();
     classInfoOf<Shape>();

@@ -1,19 +1,99 @@
-// The start-up scene (build index 0). It holds the long-lived ad services
-// and hands over to the menu as soon as it starts; the privacy gate
-// arrives here later.
+// The start-up scene (build index 0): the device settings, the privacy gate
+// with its consent panel, its loading panel and the first-run coin offers.
+// The long-lived ad services are created here too.
 
-#include "platform/Scene.h"
+#include "menu/LowMemory.h"
+#include "menu/QualitySetting.h"
+#include "menu/QualitySettingsAdjusterScript.h"
 #include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "scenes/AdServicesSetup.h"
+#include "scenes/GameLinks.h"
 #include "scenes/SceneCatalog.h"
-#include "scenes/SceneHandOver.h"
+#include "scenes/UiFactory.h"
+#include "startup/PrivacyManager.h"
 
 namespace busrun::scenes {
 
+namespace {
+
+constexpr Color kBackground{0.06f, 0.10f, 0.18f, 1};
+constexpr Color kDialog{0.05f, 0.08f, 0.14f, 0.95f};
+
+void buildDeviceSettings(Scene& scene) {
+    scene.create("QualitySetting").add<QualitySetting>();
+    Object& watcher = scene.create("LowMemory");
+    watcher.add<QualitySettingsAdjusterScript>();
+    watcher.add<LowMemory>();
+}
+
+void buildPrivacyPanel(Object& canvas, PrivacyManager& gate) {
+    Object& panel = ui::panel(canvas, "privacypanal", ui::kFullScreen, kBackground);
+    ui::label(panel, "Title", "Bus Run", {0.5f, 0.85f, 0, 0, 600, 90}, 64);
+    ui::label(panel, "Notice",
+              "We use your data to show adverts and to improve the game. "
+              "Read the privacy policy to learn more; accept to start playing.",
+              {0.5f, 0.58f, 0, 0, 900, 160}, 30);
+    ui::button(panel, "Accept", "Accept", {0.5f, 0.3f, 140, 0, 240, 80}, gate, "Accept");
+    ui::button(panel, "Privacy", "Privacy Policy", {0.5f, 0.3f, -140, 0, 260, 80}, gate, "OpenPrivacy");
+    panel.setActive(false);
+    gate.privacypanal = Ref<Object>(panel);
+}
+
+void buildLoadingPanel(Object& canvas, PrivacyManager& gate) {
+    Object& panel = ui::panel(canvas, "llloading", ui::kFullScreen, kBackground);
+    ui::label(panel, "Title", "Bus Run", {0.5f, 0.7f, 0, 0, 600, 90}, 64);
+    gate.m_Text = Ref<Text>(ui::label(panel, "m_Text", "Loading: 0%", {0.5f, 0.4f, 0, 0, 500, 60}, 40));
+    panel.setActive(false);
+    gate.llloading = Ref<Object>(panel);
+}
+
+Object& offer(Object& canvas, const std::string& name, const std::string& text, PrivacyManager& gate,
+              const std::string& buy, const std::string& skip) {
+    Object& panel = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 720, 380}, kDialog);
+    ui::label(panel, "Offer", text, {0.5f, 0.72f, 0, 0, 660, 120}, 34);
+    ui::button(panel, "Buy", "2000 coins", {0.5f, 0.25f, -140, 0, 240, 80}, gate, buy);
+    ui::button(panel, "Skip", "No thanks", {0.5f, 0.25f, 140, 0, 240, 80}, gate, skip);
+    panel.setActive(false);
+    return panel;
+}
+
+Object& notice(Object& canvas, const std::string& name, const std::string& text) {
+    Object& panel = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 600, 220}, kDialog);
+    ui::label(panel, "Text", text, {0.5f, 0.5f, 0, 0, 560, 120}, 36);
+    panel.setActive(false);
+    return panel;
+}
+
+void buildCoinOffers(Object& canvas, PrivacyManager& gate) {
+    gate.afterremoveadspanel = Ref<Object>(offer(canvas, "afterremoveadspanel", "Remove the ads", gate, "boughtoncoinsra", "one"));
+    gate.afterunloclalllevelspanel =
+        Ref<Object>(offer(canvas, "afterunloclalllevelspanel", "Open all 30 levels", gate, "boughtoncoinslev", "two"));
+    gate.afterunlockallbussespanel =
+        Ref<Object>(offer(canvas, "afterunlockallbussespanel", "Own every bus, no ads, every level", gate, "boughtoncoinsbus", "three"));
+    gate.congratspanelra = Ref<Object>(notice(canvas, "congratspanelra", "Ads removed!"));
+    gate.congratspanellev = Ref<Object>(notice(canvas, "congratspanellev", "All levels open!"));
+    gate.congratspanelbus = Ref<Object>(notice(canvas, "congratspanelbus", "Every bus is yours!"));
+    Object& shortOfCoins = notice(canvas, "InSufficentCoins", "Not enough coins");
+    Button& close = ui::button(shortOfCoins, "Close", "OK", {0.5f, 0.15f, 0, 0, 160, 56}, gate, "OpenPrivacy");
+    close.clearBindings();
+    close.bind([&shortOfCoins] { shortOfCoins.setActive(false); });
+    gate.InSufficentCoins = Ref<Object>(shortOfCoins);
+}
+
+}  // namespace
+
 void buildStartup(Scene& scene) {
     addAdServices(scene);
-    auto& handOver = scene.create("StartUp").add<SceneHandOver>();
-    handOver.nextScene = kMenu;
+    buildDeviceSettings(scene);
+    auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
+    gate.privacyPolicyUrl = kPrivacyPolicyUrl;
+    Object& canvas = scene.create("Canvas");
+    buildPrivacyPanel(canvas, gate);
+    buildLoadingPanel(canvas, gate);
+    buildCoinOffers(canvas, gate);
 }
 
 }  // namespace busrun::scenes

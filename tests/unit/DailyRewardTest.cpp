@@ -14,8 +14,16 @@ namespace {
 class ExtraCoins : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Past the privacy gate into the menu, and past the gate's interstitial
+        // (no app-open ad on top of it).
+        game.run("ads appopen fails");
+        game.run("prefs int PrivacyAccepted 1");
         game.run("boot");
-        game.frames(3);
+        game.seconds(2.1);
+        game.frames(2);
+        game.run("ads close");
+        game.frames(1);
+        game.expect("ads.onscreen == \"none\"");
         game.expect("scene == \"Menu\"");
         game.runtime().sdk().mediation.stockRewardedVideo(true);
         game.frames(1);
@@ -44,11 +52,12 @@ TEST_F(ExtraCoins, AVideoWatchedToTheEndPays1500) {
 
 TEST_F(ExtraCoins, AVideoForAnotherScreenPaysNothingHere) {
     game.run("click dailyRewardExtraCoinsPanel/Watch");
-    // Another screen asked for a video after this one.
-    game.run("prefs int RewardNo 2");
+    // Another screen (the need-more-fuel window) asked for a video after
+    // this one.
+    game.run("prefs int RewardNo 7");
     watchVideo();
     game.expect("prefs TotalCash == 2100");
-    game.expect("prefs RewardNo == 2");
+    game.expect("prefs RewardNo == 7");
     game.expect("shown dailyRewardExtraCoinsPanel == true");
 }
 

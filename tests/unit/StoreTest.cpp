@@ -97,8 +97,16 @@ TEST(StoreButton, AsksForTheGameplayInterstitialAndReportsAPurchase) {
     testkit::GameSession game;
     game.run("prefs int TotalCash 5000");
     game.run("prefs int Ind 1");
+    // Past the privacy gate into the menu, and past the gate's interstitial
+    // (no app-open ad on top of it).
+    game.run("ads appopen fails");
+    game.run("prefs int PrivacyAccepted 1");
     game.run("boot");
-    game.frames(3);
+    game.seconds(2.1);
+    game.frames(2);
+    game.run("ads close");
+    game.frames(1);
+    game.expect("ads.onscreen == \"none\"");
     auto& sdk = game.runtime().sdk();
     sdk.mediation.stockInterstitial(true);
     game.frames(2);
@@ -125,31 +133,27 @@ TEST(StoreButton, AsksForTheGameplayInterstitialAndReportsAPurchase) {
 namespace busrun {
 namespace {
 
-// With a store panel of the menu's, the store screen comes up and goes with
-// it, and is otherwise left as the bus-selection routes set it.
+// The store screen comes up and goes with the menu's store panel, and is
+// otherwise left as the bus-selection routes set it.
 TEST(StoreScreen, ComesAndGoesWithTheMenusStorePanel) {
     testkit::GameSession game;
     game.run("load Menu");
     game.frames(1);
-    Scene& menu = *game.runtime().activeScene();
-    Object& panel = menu.create("StorePanel");
-    panel.setActive(false);
-    auto& link = menu.create("Link").add<StoreScreenLink>();
-    link.menuPanel = Ref<Object>(panel);
-    link.storeScreen = Ref<Object>(game.runner().resolve("Busselection"));
-    game.frames(1);
+    game.expect("exists Busselection/Home == false");
     game.expect("shown Busselection == false");
-
-    game.run("show StorePanel");
+    game.run("call MenuManager.OnclickStore");
     game.frames(1);
+    game.expect("shown StorePanel == true");
     game.expect("shown Busselection == true");
+    game.expect("shown StoreObjects == true");
     // Choosing a bus hides the screen while the panel is still up.
     game.run("hide Busselection");
     game.frames(2);
     game.expect("shown Busselection == false");
     game.run("show Busselection");
-    game.run("hide StorePanel");
+    game.run("click StorePanel/Home");
     game.frames(1);
+    game.expect("shown StorePanel == false");
     game.expect("shown Busselection == false");
 
     // The bus selection before a level shows it without the panel.

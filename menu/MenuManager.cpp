@@ -1,0 +1,362 @@
+#include "menu/MenuManager.h"
+
+#include "ads/TarvikAdsManager.h"
+#include "ads/ZentivoAds.h"
+#include "menu/LevelSelectionDemo.h"
+#include "menu/MenuCalls.h"
+#include "modes/GameModeManager.h"
+#include "platform/AudioSource.h"
+#include "platform/Runtime.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr const char* kLevelScene = "GamePlay";
+constexpr const char* kMusicObject = "Music";
+constexpr const char* kStoreClass = "StoreManager";
+constexpr const char* kAimStoreCamera = "delay";
+constexpr double kLevelLoadDelay = 4;
+constexpr double kCloseLoadingDelay = 3;
+constexpr int kMenuCoinsReward = 2;
+constexpr int kMenuCoinsAmount = 1000;
+constexpr int kOfferClosePresses = 2;
+constexpr std::size_t kSoundOn = 0, kSoundOff = 1, kMusicOn = 2, kMusicOff = 3;
+
+bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
+
+void showSprite(const Ref<Image>& image, const std::vector<std::string>& sprites, std::size_t which) {
+    if (Image* img = image.get(); img && which < sprites.size()) img->sprite = sprites[which];
+}
+
+void createIfMissing(SavedSettings& s, const char* key) {
+    if (!s.hasKey(key)) s.setInt(key, 0);
+}
+
+}  // namespace
+
+// ---- life cycle -----------------------------------------------------------------
+
+void MenuManager::awake() {
+    runtime().log().line("coins " + std::to_string(runtime().settings().getInt(keys::TotalCash)));
+    instance = Ref<MenuManager>(this);
+}
+
+void MenuManager::onEnable() {
+    if (rewardSubscription_ != 0) return;
+    rewardSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { Videoreward(); });
+}
+
+void MenuManager::onDisable() {
+    if (rewardSubscription_ == 0) return;
+    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(rewardSubscription_);
+    rewardSubscription_ = 0;
+}
+
+void MenuManager::onDestroy() {
+    if (instance.is(this)) instance.reset();
+}
+
+void MenuManager::start() {
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->hideBannerAd();
+    if (runtime().time().timeScale != 1) runtime().time().timeScale = 1;
+    applySavedSound();
+    applySavedMusic();
+    openSavedLevelSelection();
+}
+
+void MenuManager::applySavedSound() {
+    auto& s = runtime().settings();
+    createIfMissing(s, keys::Sound);
+    const int sound = s.getInt(keys::Sound);
+    if (sound == 0) {
+        isSound = true;
+        showSprite(Soundbtn, MusicSoundOnOff, kSoundOn);
+        runtime().audio().paused = false;
+    } else if (sound == 1) {
+        isSound = false;
+        showSprite(Soundbtn, MusicSoundOnOff, kSoundOff);
+        runtime().audio().paused = true;
+    }
+}
+
+void MenuManager::applySavedMusic() {
+    auto& s = runtime().settings();
+    createIfMissing(s, keys::Music);
+    const int music = s.getInt(keys::Music);
+    if (music == 0) {
+        isMusic = true;
+        showSprite(Musicbtn, MusicSoundOnOff, kMusicOn);
+        setMusicSource(true);
+    } else if (music == 1) {
+        isMusic = false;
+        showSprite(Musicbtn, MusicSoundOnOff, kMusicOff);
+        setMusicSource(false);
+    }
+}
+
+void MenuManager::openSavedLevelSelection() {
+    auto& s = runtime().settings();
+    createIfMissing(s, keys::IsLevelSelection);
+    createIfMissing(s, keys::IsLevelSelection1);
+    for (const char* key : {keys::IsLevelSelection, keys::IsLevelSelection1}) {
+        if (s.getInt(key) != 1) continue;
+        ShowLevelSelection2();
+        s.setInt(key, 0);
+    }
+}
+
+void MenuManager::setMusicSource(bool on) {
+    Object* music = runtime().find(kMusicObject);
+    if (auto* source = music ? music->get<AudioSource>() : nullptr) source->setEnabled(on);
+}
+
+void MenuManager::update() {
+    if (!runtime().input().backKeyDown()) return;
+    if (shown(MenuPanel)) {
+        ShowQuit();
+    } else if (shown(QuitPanel) || shown(SettingPanel)) {
+        ShowMenu();
+    } else if (shown(DialoguePanel)) {
+        DialoguePanel->setActive(false);
+    }
+}
+
+// ---- panels and routes ------------------------------------------------------------
+
+void MenuManager::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelect, bool isQuit, bool isLoading,
+                                bool isStore) {
+    menu::setActive(MenuPanel, isMenu);
+    menu::setActive(SettingPanel, isSetting);
+    menu::setActive(LevelSelectionPanel, isLevelSelect);
+    menu::setActive(QuitPanel, isQuit);
+    menu::setActive(LoadingPanel, isLoading);
+    menu::setActive(StorePanel, isStore);
+}
+
+void MenuManager::ShowMenu() {
+    ShowStore(false);
+    PanelActivity(true, false, false, false, false, false);
+    runtime().time().timeScale = 1;
+}
+
+void MenuManager::OnClickSetting() { PanelActivity(false, true, false, false, false, false); }
+
+void MenuManager::ShowQuit() {
+    if (shown(QuitPanel)) return;
+    PanelActivity(false, false, false, true, false, false);
+    menu::playBackSound();
+}
+
+void MenuManager::showStoreCamera() {
+    menu::setActive(MainCam, false);
+    menu::setActive(StoreCam, true);
+}
+
+void MenuManager::OnclickPlay() {
+    showStoreCamera();
+    menu::setActive(DummyLoading, true);
+    PanelActivity(true, false, true, false, false, false);
+    if (LevelSelectionDemo* grid = LevelSelectionDemo::instance.get()) grid->UnlockLevels();
+    menu::playNextSound();
+}
+
+void MenuManager::ShowLevelSelection() { PanelActivity(true, false, true, false, false, false); }
+
+void MenuManager::ShowLevelSelection2() { PanelActivity(false, false, true, false, false, false); }
+
+void MenuManager::OnclickStore() {
+    showStoreCamera();
+    ShowStore(true);
+    PanelActivity(true, false, false, false, false, true);
+    menu::setActive(MainCam, false);
+    menu::setActive(StoreObjects, true);
+}
+
+void MenuManager::StartLoading() { PanelActivity(true, false, false, false, false, false); }
+
+void MenuManager::LoadGamePlay() {
+    PanelActivity(false, false, false, false, false, false);
+    menu::setActive(mainloading, true);
+    invoke("loadlevelMain", kLevelLoadDelay);
+    // No timed interstitial over the loading screen.
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->isLoadingScreen = true;
+    if (m_gameMode == GameMode::EVENT_MODE && OnPlayScene.hasSubscribers()) OnPlayScene.raise();
+}
+
+void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(kLevelScene); }
+
+void MenuManager::ShowStore(bool isTrue) {
+    menu::setActive(StoreElements, isTrue);
+    if (!isTrue) return;
+    menu::callOperation(runtime(), kStoreClass, kAimStoreCamera);
+    if (shown(DialoguePanel)) DialoguePanel->setActive(false);
+}
+
+void MenuManager::HidesStore() {
+    ShowStore(false);
+    menu::setActive(MainCam, true);
+}
+
+void MenuManager::onclickstorelevelselection() {
+    showStoreCamera();
+    menu::setActive(StoreObjects, true);
+}
+
+void MenuManager::OnClickPlayEvent(GameMode gameMode) {
+    showStoreCamera();
+    m_gameMode = gameMode;
+    if (LevelSelectionDemo* grid = LevelSelectionDemo::instance.get()) grid->GoToBusSelection();
+    menu::setActive(StoreObjects, true);
+}
+
+void MenuManager::Back() {
+    GameModeManager* modes = GameModeManager::Instance.get();
+    if (modes && modes->BetCash() > 0) {
+        auto& s = runtime().settings();
+        s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + modes->BetCash());
+        modes->SetBetCash(0);
+    }
+    const bool story = !modes || modes->Mode() == GameMode::STORY_MODE;
+    menu::setActive(LevelSelectionPanel, story);
+    menu::setActive(MenuPanel, true);
+}
+
+void MenuManager::OnClickYES() { runtime().device().quit(); }
+
+void MenuManager::OnClickNO() { ShowMenu(); }
+
+// ---- switches ---------------------------------------------------------------------
+
+void MenuManager::Sound() {
+    const bool wasOn = isSound;
+    isSound = !isSound;
+    runtime().settings().setInt(keys::Sound, wasOn ? 1 : 0);
+    runtime().audio().paused = wasOn;
+    showSprite(Soundbtn, MusicSoundOnOff, wasOn ? kSoundOff : kSoundOn);
+}
+
+void MenuManager::Music() {
+    const bool wasOn = isMusic;
+    runtime().settings().setInt(keys::Music, wasOn ? 1 : 0);
+    setMusicSource(!wasOn);
+    showSprite(Musicbtn, MusicSoundOnOff, wasOn ? kMusicOff : kMusicOn);
+    isMusic = !isMusic;
+}
+
+// ---- free coins ---------------------------------------------------------------------
+
+void MenuManager::WatchVideo() {
+    runtime().settings().setInt(keys::RewardNo, kMenuCoinsReward);
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
+}
+
+void MenuManager::Videoreward() {
+    auto& s = runtime().settings();
+    if (s.getInt(keys::RewardNo, 0) != kMenuCoinsReward) return;
+    const int coins = s.getInt(keys::TotalCash) + kMenuCoinsAmount;
+    s.setInt(keys::TotalCash, coins);
+    runtime().log().line("coins " + std::to_string(coins));
+    s.setInt(keys::RewardNo, 0);
+    if (OnRewardEvent.hasSubscribers()) OnRewardEvent.raise();
+}
+
+// ---- offer panels ---------------------------------------------------------------------
+
+void MenuManager::OpenUnlockLevels() { menu::setActive(UnlockLevelsPanel, true); }
+
+void MenuManager::OpenUnlockVehicles() { menu::setActive(UnlockVehiclesPanel, true); }
+
+void MenuManager::CloseUnlockLevels() { closeOfferPanel(UnlockLevelsPanel); }
+
+void MenuManager::CloseUnlockVehicles() { closeOfferPanel(UnlockVehiclesPanel); }
+
+void MenuManager::closeOfferPanel(const Ref<Object>& panel) {
+    ++counter;
+    if (counter < kOfferClosePresses) return;
+    menu::setActive(panel, false);
+    invoke("CloseLoading", kCloseLoadingDelay);
+    counter = 0;
+}
+
+void MenuManager::CloseLoading() { menu::setActive(DummyLoading, false); }
+
+// ---- outbound pages -------------------------------------------------------------------
+
+void MenuManager::OnClickMoreGames() {
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->MoreApps();
+}
+
+void MenuManager::OnClickRateUs() {
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->RateUs();
+}
+
+void MenuManager::OnClickPrivacyPolicy() { runtime().links().open(privacyPolicyUrl, runtime().log()); }
+
+// ---- what tools can reach -------------------------------------------------------------
+
+Json MenuManager::asyncLoaderState() const {
+    if (!asyncLoader) return Json();
+    return Json{{"scene", asyncLoader->sceneName()}, {"progress", asyncLoader->progress()}, {"isDone", asyncLoader->isDone()}};
+}
+
+void MenuManager::describe(Describe<MenuManager>& d) {
+    d.field("instance", &instance)
+     .field("MenuPanel", &MenuManager::MenuPanel)
+     .field("SettingPanel", &MenuManager::SettingPanel)
+     .field("LevelSelectionPanel", &MenuManager::LevelSelectionPanel)
+     .field("QuitPanel", &MenuManager::QuitPanel)
+     .field("LoadingPanel", &MenuManager::LoadingPanel)
+     .field("StorePanel", &MenuManager::StorePanel)
+     .field("UnlockLevelsPanel", &MenuManager::UnlockLevelsPanel)
+     .field("UnlockVehiclesPanel", &MenuManager::UnlockVehiclesPanel)
+     .field("DummyLoading", &MenuManager::DummyLoading)
+     .field("mainloading", &MenuManager::mainloading)
+     .field("MainCam", &MenuManager::MainCam)
+     .field("StoreCam", &MenuManager::StoreCam)
+     .field("StoreElements", &MenuManager::StoreElements)
+     .field("StoreObjects", &MenuManager::StoreObjects)
+     .field("DialoguePanel", &MenuManager::DialoguePanel)
+     .field("Soundbtn", &MenuManager::Soundbtn)
+     .field("Musicbtn", &MenuManager::Musicbtn)
+     .field("MusicSoundOnOff", &MenuManager::MusicSoundOnOff)
+     .field("isSound", &MenuManager::isSound)
+     .field("isMusic", &MenuManager::isMusic)
+     .field("counter", &MenuManager::counter)
+     .field("m_gameMode", &MenuManager::m_gameMode)
+     .field("privacyPolicyUrl", &MenuManager::privacyPolicyUrl)
+     .property("asyncLoader", &MenuManager::asyncLoaderState)
+     .operation("PanelActivity", &MenuManager::PanelActivity)
+     .operation("ShowMenu", &MenuManager::ShowMenu)
+     .operation("OnClickSetting", &MenuManager::OnClickSetting)
+     .operation("ShowQuit", &MenuManager::ShowQuit)
+     .operation("OnclickPlay", &MenuManager::OnclickPlay)
+     .operation("ShowLevelSelection", &MenuManager::ShowLevelSelection)
+     .operation("ShowLevelSelection2", &MenuManager::ShowLevelSelection2)
+     .operation("OnclickStore", &MenuManager::OnclickStore)
+     .operation("StartLoading", &MenuManager::StartLoading)
+     .operation("LoadGamePlay", &MenuManager::LoadGamePlay)
+     .operation("loadlevelMain", &MenuManager::loadlevelMain)
+     .operation("ShowStore", &MenuManager::ShowStore)
+     .operation("HidesStore", &MenuManager::HidesStore)
+     .operation("onclickstorelevelselection", &MenuManager::onclickstorelevelselection)
+     .operation("OnClickPlayEvent", &MenuManager::OnClickPlayEvent)
+     .operation("Back", &MenuManager::Back)
+     .operation("OnClickYES", &MenuManager::OnClickYES)
+     .operation("OnClickNO", &MenuManager::OnClickNO)
+     .operation("Sound", &MenuManager::Sound)
+     .operation("Music", &MenuManager::Music)
+     .operation("WatchVideo", &MenuManager::WatchVideo)
+     .operation("Videoreward", &MenuManager::Videoreward)
+     .operation("OpenUnlockLevels", &MenuManager::OpenUnlockLevels)
+     .operation("OpenUnlockVehicles", &MenuManager::OpenUnlockVehicles)
+     .operation("CloseUnlockLevels", &MenuManager::CloseUnlockLevels)
+     .operation("CloseUnlockVehicles", &MenuManager::CloseUnlockVehicles)
+     .operation("CloseLoading", &MenuManager::CloseLoading)
+     .operation("OnClickMoreGames", &MenuManager::OnClickMoreGames)
+     .operation("OnClickRateUs", &MenuManager::OnClickRateUs)
+     .operation("OnClickPrivacyPolicy", &MenuManager::OnClickPrivacyPolicy);
+}
+
+}  // namespace busrun

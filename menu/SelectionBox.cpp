@@ -1,0 +1,44 @@
+#include "menu/SelectionBox.h"
+
+#include "menu/LevelSelectionDemo.h"
+#include "menu/MenuCalls.h"
+
+namespace busrun {
+
+std::string SelectionBox::numberText(int level) {
+    return level < 10 ? "0" + std::to_string(level) : std::to_string(level);
+}
+
+void SelectionBox::start() {
+    if (Text* t = m_numberText.get()) t->text = numberText(Level);
+}
+
+void SelectionBox::SetBoxActive(bool active) {
+    if (Button* b = m_button.get()) b->interactable = active;
+    menu::setActive(m_unlockedPanel, active);
+    menu::setActive(m_unlockButton, !active);
+}
+
+void SelectionBox::SetSelectionActive(bool active) { menu::setActive(m_selectionObject, active); }
+
+void SelectionBox::SelectLevel() {
+    LevelSelectionDemo* grid = LevelSelectionDemo::instance.get();
+    if (!grid) return;
+    grid->levelSelection(Level);
+    grid->GoToBusSelection();
+    grid->OnClickNext();
+}
+
+void SelectionBox::describe(Describe<SelectionBox>& d) {
+    d.field("Level", &SelectionBox::Level)
+     .field("m_numberText", &SelectionBox::m_numberText)
+     .field("m_button", &SelectionBox::m_button)
+     .field("m_unlockedPanel", &SelectionBox::m_unlockedPanel)
+     .field("m_unlockButton", &SelectionBox::m_unlockButton)
+     .field("m_selectionObject", &SelectionBox::m_selectionObject)
+     .operation("SetBoxActive", &SelectionBox::SetBoxActive)
+     .operation("SetSelectionActive", &SelectionBox::SetSelectionActive)
+     .operation("SelectLevel", &SelectionBox::SelectLevel);
+}
+
+}  // namespace busrun
