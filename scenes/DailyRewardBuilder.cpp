@@ -39,8 +39,8 @@ DailyRewardDayWindow& buildDayWindow(Object& panel, int k, DailyRewardManager& m
     Object& window = ui::panel(panel, "Day" + std::to_string(k + 1), {0.5f, 0.55f, x, 0, kWindowWidth, 220}, kWindowColor);
     auto& day = window.add<DailyRewardDayWindow>();
     day.windowIndex = k;
-    day.onSprite = "day_on";
-    day.offSprite = "day_off";
+    day.onSprite = "day_reached";
+    day.offSprite = "day_ahead";
     day.backgroundImage = Ref<Image>(window.get<Image>());
     day.dailyRewardManager = Ref<DailyRewardManager>(manager);
     ui::label(window, "Title", "Day " + std::to_string(k + 1), {0.5f, 1, 0, -25, 130, 36}, 28);
@@ -64,7 +64,7 @@ DailyRewardDayWindow& buildDayWindow(Object& panel, int k, DailyRewardManager& m
 }
 
 void buildCalendar(Object& canvas, DailyRewardManager& manager) {
-    Object& panel = ui::panel(canvas, "dailyRewardMainPanel", ui::kFullScreen, {0, 0, 0, 0.75f});
+    Object& panel = ui::panel(canvas, "dailyRewardMainPanel", ui::kFullScreen, {0.02f, 0.03f, 0.06f, 0.94f});
     ui::label(panel, "Heading", "Daily Reward", {0.5f, 0.88f, 0, 0, 600, 70}, 52);
     for (int k = 0; k < DailyRewardManager::kDays; ++k) {
         DailyRewardDayWindow& day = buildDayWindow(panel, k, manager);
