@@ -27,7 +27,9 @@ using nlohmann::json;
 constexpr const char* kStoreFile = "store/buses.json";
 constexpr const char* kModelsFile = "levels/gameplay.json";
 constexpr std::size_t kStoreBuses = StoreManager::kLastBus + 1;
-constexpr Color kClear{0, 0, 0, 0};
+// Just enough tint to take the clicks: in the store route the menu's own
+// panel stays up underneath.
+constexpr Color kScreenTint{0, 0, 0, 0.08f};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
 
 struct Stat {
@@ -131,7 +133,7 @@ void bindBack(Button& back, StoreManager& manager) {
 
 void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
     Object& canvas = scene.create("StoreCanvas");
-    Object& screen = ui::panel(canvas, "Busselection", ui::kFullScreen, kClear);
+    Object& screen = ui::panel(canvas, "Busselection", ui::kFullScreen, kScreenTint);
     manager.Busselection = Ref<Object>(screen);
     ui::label(screen, "Heading", "Bus Store", {0.5f, 1, 0, -45, 500, 60}, 44);
     bindBack(ui::button(screen, "Back", "Back", {0, 1, 90, -130, 150, 64}, manager, "back"), manager);
