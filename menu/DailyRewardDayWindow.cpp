@@ -1,11 +1,11 @@
 #include "menu/DailyRewardDayWindow.h"
 
 #include "menu/DailyRewardManager.h"
-#include "menu/MenuLinks.h"
+#include "menu/MenuCalls.h"
 
 namespace busrun {
 
-using links::setActive;
+using menu::setActive;
 
 void DailyRewardDayWindow::onEnable() {
     const DailyRewardManager* manager = dailyRewardManager.get();

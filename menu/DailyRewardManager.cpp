@@ -2,6 +2,7 @@
 
 #include "menu/DailyRewardDayWindow.h"
 #include "menu/DailyRewardTimer.h"
+#include "menu/MenuCalls.h"
 #include "menu/MenuLinks.h"
 #include "menu/StoreManager.h"
 #include "platform/Runtime.h"
@@ -9,7 +10,7 @@
 
 namespace busrun {
 
-using links::setActive;
+using menu::setActive;
 
 void DailyRewardManager::awake() {
     if (inited) return;

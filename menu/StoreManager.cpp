@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "ads/TarvikAdsManager.h"
-#include "menu/MenuLinks.h"
+#include "menu/MenuCalls.h"
+#include "menu/MenuManager.h"
 #include "menu/SmoothCamera2D.h"
 #include "platform/Runtime.h"
 #include "platform/sdk/SdkServices.h"
@@ -12,7 +13,7 @@
 
 namespace busrun {
 
-using links::setActive;
+using menu::setActive;
 
 namespace {
 
@@ -168,7 +169,7 @@ void StoreManager::ShowStoreElement() {
     showPrice(false);
     showOnlyTheBusOnShow();
     CheckBuyStatus();
-    links::playNextSound();
+    menu::playNextSound();
 }
 
 void StoreManager::browseTo(int index) {
@@ -226,11 +227,11 @@ void StoreManager::Buy() {
     } else if (!isBuy) {
         s.setInt(keys::SelectedPlayer, Index);
         setActive(Busselection, false);
-        links::call(runtime(), links::kMenuManager, "LoadGamePlay");
+        if (MenuManager* menu = MenuManager::instance.get()) menu->LoadGamePlay();
         runtime().log().line("Bus Selected " + std::to_string(s.getInt(keys::SelectedPlayer)));
     }
     if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->ShowGamePlayInterstitialAd();
-    links::playNextSound();
+    menu::playNextSound();
 }
 
 void StoreManager::ShowDialogue(std::string msg) { startRoutine(dialogue(std::move(msg))); }
@@ -262,13 +263,14 @@ void StoreManager::RewardForWatchVideo() {
 }
 
 void StoreManager::BackToMenu() {
-    links::call(runtime(), links::kMenuManager, "ShowMenu");
+    MenuManager* menu = MenuManager::instance.get();
+    if (menu) menu->ShowMenu();
     setActive(StoreObjects, false);
     // The menu's camera comes back on.
-    links::call(runtime(), links::kMenuManager, "HidesStore");
+    if (menu) menu->HidesStore();
 }
 
-void StoreManager::back() { links::playBackSound(); }
+void StoreManager::back() { menu::playBackSound(); }
 
 // ---- labels and tools ------------------------------------------------------------------
 

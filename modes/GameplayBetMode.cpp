@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "ads/TarvikAdsManager.h"
-#include "menu/MenuLinks.h"
+#include "level/GameManagerU.h"
+#include "menu/MenuCalls.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
 
-using links::setActive;
+using menu::setActive;
 
 // ---- life cycle ---------------------------------------------------------------------
 
@@ -93,7 +94,7 @@ void GameplayBetMode::OnCheckpointEntered() {
     if (m_checkpointsLeft > 0) return;
     if (countdown_) stopRoutine(countdown_);
     countdown_ = {};
-    links::call(runtime(), links::kLevelController, "showlevelComplete");
+    toLevelController("showlevelComplete");
 }
 
 void GameplayBetMode::OnGameStated() {
@@ -112,7 +113,14 @@ Routine GameplayBetMode::countdown() {
     }
     if (Text* timer = m_timerText.get()) timer->object().setActive(false);
     countdown_ = {};
-    links::call(runtime(), links::kLevelController, "showLevelFailed");
+    toLevelController("showLevelFailed");
+}
+
+void GameplayBetMode::toLevelController(const char* operation) {
+    // The level outcome belongs to the level controller; a level scene
+    // without that part plays on and says so.
+    if (!menu::callOperation(runtime(), GameManagerU::kClassName, operation))
+        runtime().log().line(std::string("GameplayBetMode: the level controller has no ") + operation);
 }
 
 // ---- the failure screen ------------------------------------------------------------------

@@ -1,14 +1,16 @@
 #include "modes/MenuBetModeController.h"
 
 #include "ads/TarvikAdsManager.h"
+#include "menu/MenuCalls.h"
 #include "menu/MenuLinks.h"
+#include "menu/MenuManager.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
 
-using links::setActive;
+using menu::setActive;
 
 void MenuBetModeController::start() {
     GameModeManager* modes = GameModeManager::Instance.get();
@@ -36,12 +38,10 @@ void MenuBetModeController::onDisable() {
 
 void MenuBetModeController::route(GameMode mode) {
     if (mode == GameMode::BET_MODE) return OnSelectedBetMode();
-    if (mode == GameMode::EVENT_MODE) {
-        links::call(runtime(), links::kMenuManager, "OnClickPlayEvent",
-                    {std::to_string(static_cast<int>(GameMode::EVENT_MODE))});
-        return;
-    }
-    links::call(runtime(), links::kMenuManager, "OnclickPlay");
+    MenuManager* menu = MenuManager::instance.get();
+    if (!menu) return;
+    if (mode == GameMode::EVENT_MODE) return menu->OnClickPlayEvent(GameMode::EVENT_MODE);
+    menu->OnclickPlay();
 }
 
 void MenuBetModeController::OnSelectedBetMode() { setActive(m_tutorialScreen, true); }

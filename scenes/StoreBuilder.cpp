@@ -1,10 +1,10 @@
 #include "scenes/StoreBuilder.h"
 
 #include "level/GameManagerU.h"
-#include "menu/MenuLinks.h"
+#include "menu/MenuManager.h"
 #include "menu/SmoothCamera2D.h"
-#include "menu/StoreScreenLink.h"
 #include "menu/StoreManager.h"
+#include "menu/StoreScreenLink.h"
 #include "menu/busselection.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
@@ -123,11 +123,11 @@ void bindBack(Button& back, StoreManager& manager) {
     Ref<StoreManager> store(manager);
     back.bind([store] {
         if (!store) return;
-        Runtime& runtime = store->runtime();
-        links::call(runtime, links::kMenuManager, "Back");
+        MenuManager* menu = MenuManager::instance.get();
+        if (menu) menu->Back();
         if (store->Busselection) store->Busselection->setActive(false);
         if (store->StoreObjects) store->StoreObjects->setActive(false);
-        links::call(runtime, links::kMenuManager, "HidesStore");
+        if (menu) menu->HidesStore();
     });
 }
 
