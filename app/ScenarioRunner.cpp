@@ -284,6 +284,15 @@ void ScenarioRunner::teleport(const std::vector<std::string>& w) {
     }
 }
 
+void ScenarioRunner::launch(const std::vector<std::string>& w) {
+    need(w, 2, "launch KMH");
+    Object* bus = runtime_.findWithTag("Player");
+    auto* body = bus ? bus->get<Rigidbody>() : nullptr;
+    if (!body) throw ScriptError("there is no bus (no active object tagged Player)");
+    const double kmh = number(w[1], "KMH");
+    body->setVelocity(bus->transform().forward() * static_cast<float>(kmh / 3.6));
+}
+
 void ScenarioRunner::execute(const std::string& line) {
     const auto words = splitWords(line);
     const auto w = texts(words);
@@ -326,6 +335,7 @@ void ScenarioRunner::execute(const std::string& line) {
         return;
     }
     if (cmd == "autopilot") return autopilot(w);
+    if (cmd == "launch") return launch(w);
     if (cmd == "ads") return scenario::adsCommand(runtime_, w);
     if (cmd == "app") return scenario::appCommand(runtime_, w);
     if (cmd == "screenshot") {

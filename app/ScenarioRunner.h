@@ -66,6 +66,7 @@ private:
     void drive(const std::vector<std::string>& w);
     void teleport(const std::vector<std::string>& w);
     void autopilot(const std::vector<std::string>& w);
+    void launch(const std::vector<std::string>& w);
     VehicleController* playerBus() const;
 
     Component& liveComponent(const std::string& className);

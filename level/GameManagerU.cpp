@@ -1,8 +1,15 @@
 #include "level/GameManagerU.h"
 
 #include <array>
+#include <sstream>
 
+#include "ads/TarvikAdsManager.h"
+#include "ads/ZentivoAds.h"
+#include "level/LevelHelpers.h"
 #include "level/LevelSeams.h"
+#include "level/PassengerTrigger.h"
+#include "level/levelTimer.h"
+#include "platform/ui/Image.h"
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
 #include "platform/Animator.h"
@@ -54,8 +61,15 @@ constexpr std::array<LevelRow, 30> kLevels{{
 
 bool inLevelRange(int level) { return level >= 1 && level <= static_cast<int>(kLevels.size()); }
 
-void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
+using level::currentMode;
+using level::setActive;
+
+void hideBanner() {
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->HideBanner();
+}
+
+void showGamePlayInterstitial() {
+    if (auto* ads = TarvikAdsManager::instance.get()) ads->ShowGamePlayInterstitialAd();
 }
 
 Object* at(const std::vector<Ref<Object>>& list, int index) {
@@ -65,11 +79,6 @@ Object* at(const std::vector<Ref<Object>>& list, int index) {
 
 Object* childAt(const Ref<Object>& parent, int index) {
     return parent && index >= 0 ? parent->child(static_cast<std::size_t>(index)) : nullptr;
-}
-
-GameMode currentMode() {
-    const GameModeManager* m = GameModeManager::Instance.get();
-    return m ? m->m_gameMode : GameMode::STORY_MODE;
 }
 
 bool playsLevelLayout(GameMode mode) { return mode == GameMode::STORY_MODE || mode == GameMode::EVENT_MODE; }
@@ -123,16 +132,16 @@ void GameManagerU::start() {
         applyLevelLayout();
     }
     showCameraButtons();
-    LevelSeams::call(LevelSeams::get().hideBanner);
+    hideBanner();
 }
 
 void GameManagerU::update() {
-    if (!runtime().input().backKeyDown()) return;
-    if (isGamePlay) {
-        showPause();
-    } else if (isPause || isLevelDescription) {
-        showGameplay();
+    if (runtime().input().backKeyDown()) {
+        if (isGamePlay) showPause();
+        else if (isPause || isLevelDescription) showGameplay();
     }
+    burnFuel();
+    checkFuelGauge();
 }
 
 void GameManagerU::onDestroy() {
@@ -241,13 +250,13 @@ void GameManagerU::OnClickOK() {
     setActive(enginePanel, true);
     const auto& seams = LevelSeams::get();
     if (seams.interstitialInDriveActive && seams.interstitialInDriveActive())
-        LevelSeams::call(seams.showInterstitial, kStartInterstitial);
+        if (auto* ads = TarvikAdsManager::instance.get()) ads->showInterstitialAd(kStartInterstitial);
     showGameplay();
 }
 
 void GameManagerU::OnClickOKk() {
     showGameplay();
-    LevelSeams::call(LevelSeams::get().hideRoadEventWarning);
+    if (PassengerTrigger* events = PassengerTrigger::instance.get()) setActive(events->warmingPanel, false);
     setActive(enginePanel, false);
 }
 
@@ -257,7 +266,7 @@ void GameManagerU::showPause() {
     forEachBus([](VehicleController& bus) {
         if (bus.isActiveAndEnabled()) bus.silenceEngineSounds();
     });
-    LevelSeams::call(LevelSeams::get().showGamePlayInterstitial);
+    showGamePlayInterstitial();
     // No pause while the engine hint is up.
     if (enginePanel && enginePanel->activeInHierarchy()) return;
     runtime().time().timeScale = kPausedTimeScale;
@@ -275,7 +284,7 @@ void GameManagerU::OnClickResume() {
     runtime().time().timeScale = 1;
     setActive(PausePanel, false);
     setActive(PausePanelBet, false);
-    LevelSeams::call(LevelSeams::get().hideBanner);
+    hideBanner();
 }
 
 void GameManagerU::TimeScale(float value) { runtime().time().timeScale = value; }
@@ -293,8 +302,9 @@ void GameManagerU::OnClickHome() {
     runtime().time().timeScale = 1;
     if (levelSuccess) {
         MenuButton = true;
-        LevelSeams::call(LevelSeams::get().showCrossPromotion);
         levelSuccess = false;
+        const auto& popup = LevelSeams::get().showCrossPromotion;
+        if (!popup || !popup()) continueWithoutCrossPromotion();
         return;
     }
     invoke("menu", kLeaveDelay);
@@ -395,6 +405,350 @@ void GameManagerU::TopResetBtn() {
     }
 }
 
+// ---- outcome ----------------------------------------------------------------------------
+
+namespace {
+constexpr int kLastLevel = 30;
+constexpr int kMoveOnCoins = 5000;
+constexpr double kMoveOnDelay = 0.1;
+constexpr float kReviveTimeScale = 0.0001f;
+constexpr float kTimeReviveTimeScale = 0.01f;
+constexpr int kFirstExtraBus = 1;
+constexpr const char* kNextLevelScene = "gameplay";
+constexpr const char* kCompletionEvent = "complete_level_";
+// Levels whose completion is reported, with their attribution token index.
+constexpr int kReportedLevels[] = {1, 3, 5, 10};
+constexpr int kRateUsLevels[] = {1, 10, 20, 30};
+
+std::string number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+}  // namespace
+
+void GameManagerU::saveProgress() {
+    auto& settings = runtime().settings();
+    const int level = LevelSelectionDemo::currentLevel;
+    // Progress never goes down, nor past the last level.
+    if (level >= settings.getInt(keys::Levels) && level <= kLastLevel) settings.setInt(keys::Levels, level);
+}
+
+void GameManagerU::showlevelComplete() {
+    auto& log = runtime().log();
+    switch (currentMode()) {
+        case GameMode::STORY_MODE:
+            log.line("Level Completed call");
+            saveProgress();
+            SetActivePanel(false, false, false, true, false, false, false);
+            CheckforPanel();
+            log.line("Level showlevelComplete call 1");
+            break;
+        case GameMode::EVENT_MODE: {
+            log.line("Level Completed call");
+            const auto& seams = LevelSeams::get();
+            LevelSeams::call(seams.showEventCompletion, seams.eventTitle ? seams.eventTitle() : std::string());
+            CheckforPanel();
+            log.line("Level showlevelComplete call 1");
+            break;
+        }
+        case GameMode::BET_MODE: {
+            SetActivePanel(false, false, false, false, false, false, false);
+            GameModeManager* modes = GameModeManager::Instance.get();
+            if (modes) modes->GiveBetReward();
+            setActive(betSuccessPanel, true);
+            if (Text* label = betRewardText.get()) label->text = std::to_string(modes ? modes->GetReward() : 0);
+            break;
+        }
+    }
+    levelSuccess = true;
+}
+
+void GameManagerU::CheckforPanel() {
+    const int level = LevelSelectionDemo::currentLevel;
+    if (level == 1 && runtime().settings().getInt(keys::playerLock(kFirstExtraBus)) == 0) {
+        setActive(thankYouPanel, true);
+        return;
+    }
+    for (int rated : kRateUsLevels)
+        if (level == rated) setActive(rateuspanelNew, true);
+}
+
+void GameManagerU::onCollectClick() {
+    runtime().settings().setInt(keys::playerLock(kFirstExtraBus), 1);
+    setActive(rateuspanelNew, true);
+}
+
+void GameManagerU::showStars(int n) {
+    const Ref<Object>* stars[] = {&Starfill1, &Starfill2, &Starfill3, &Starfill4, &Starfill5};
+    for (int i = 0; i < 5; ++i) setActive(*stars[i], i < n);
+}
+
+void GameManagerU::Star1() { showStars(1); }
+void GameManagerU::Star2() { showStars(2); }
+void GameManagerU::Star3() { showStars(3); }
+void GameManagerU::Star4() { showStars(4); }
+void GameManagerU::Star5() { showStars(5); }
+
+void GameManagerU::ActiveStars(int n) {
+    for (int i = 0; i < static_cast<int>(RateUsStars.size()); ++i)
+        if (Object* star = at(RateUsStars, i)) star->setActive(i <= n);
+}
+
+void GameManagerU::Thansks() {
+    setActive(ThanksBtn, true);
+    setActive(RateUsBtn, false);
+}
+
+void GameManagerU::RateUs() {
+    setActive(ThanksBtn, false);
+    setActive(RateUsBtn, true);
+}
+
+void GameManagerU::ThanksFtn() {
+    setActive(RateUSPanel, false);
+    Completed();
+}
+
+void GameManagerU::RateFtn() {
+    setActive(RateUSPanel, false);
+    Completed();
+}
+
+void GameManagerU::Completed() {
+    SetActivePanel(false, false, false, true, false, false, false);
+    runtime().log().line("Level Completed call 1");
+}
+
+void GameManagerU::OnClickRateUs() { runtime().links().open(storeLink, runtime().log()); }
+
+void GameManagerU::SendLog() {
+    const int level = LevelSelectionDemo::currentLevel;
+    for (std::size_t k = 0; k < std::size(kReportedLevels); ++k) {
+        if (level != kReportedLevels[k]) continue;
+        const std::string name = kCompletionEvent + std::to_string(level);
+        const auto& seams = LevelSeams::get();
+        LevelSeams::call(seams.designEvent, name);
+        if (k < levelEventTokens.size()) LevelSeams::call(seams.attributionEvent, levelEventTokens[k], name);
+    }
+}
+
+void GameManagerU::CollectEventItem() {
+    LevelSeams::call(LevelSeams::get().collectEvent);
+    menu();
+}
+
+void GameManagerU::TimeOut() {
+    LevelFailBool = true;
+    showLevelFailed();
+}
+
+void GameManagerU::showLevelFailed() {
+    if (Object* bus = playerNew.get())
+        if (auto* vehicle = bus->get<VehicleController>()) vehicle->silenceEngineSounds();
+    switch (currentMode()) {
+        case GameMode::STORY_MODE:
+            SetActivePanel(false, false, false, false, true, false, false);
+            setActive(WatchVideoToUnlockLevelButton, true);
+            break;
+        case GameMode::EVENT_MODE:
+            SetActivePanel(false, false, false, false, true, false, false);
+            setActive(WatchVideoToUnlockLevelButton, false);
+            break;
+        case GameMode::BET_MODE:
+            LevelSeams::call(LevelSeams::get().openBetFailedScreen);
+            break;
+    }
+    runtime().time().timeScale = ZeroTime;
+}
+
+void GameManagerU::WatchVideoToUnlockLvl() {
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(ZentivoAds::kMoveOnCode);
+}
+
+void GameManagerU::MoveOnWatchVideoToUnlockLvl() {
+    saveProgress();
+    auto& settings = runtime().settings();
+    settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kMoveOnCoins);
+    settings.setInt(keys::IsLevelSelection1, 1);
+    runtime().time().timeScale = 1;
+    invoke("nexttt", kMoveOnDelay);
+}
+
+void GameManagerU::stopBus(const char* logPrefix) {
+    Object* bus = playerNew.get();
+    auto* vehicle = bus ? bus->get<VehicleController>() : nullptr;
+    if (!vehicle) return;
+    vehicle->resetVelocity();
+    runtime().log().line(logPrefix + number(vehicle->brakeValue()));
+}
+
+void GameManagerU::showPlayScreens(bool driving) {
+    // The briefing is left as it is.
+    setActive(GamePlayPanel, driving);
+    isGamePlay = driving;
+    setActive(PausePanel, false);
+    setActive(PausePanelBet, false);
+    isPause = false;
+    for (const Ref<Object>* screen : {&levelCompletePanel, &levelFailedPanel, &loadingPanel, &WatchVideoPanel})
+        setActive(*screen, false);
+}
+
+void GameManagerU::ShowRevivePanel(Ref<Object> whichRevive) {
+    stopBus("Brake ");
+    showPlayScreens(false);
+    setActive(whichRevive, true);
+    runtime().time().timeScale = kReviveTimeScale;
+}
+
+void GameManagerU::ShowReviveAd() {
+    ShowRevivePanel(timerRevivePanel);
+    runtime().time().timeScale = kTimeReviveTimeScale;
+}
+
+void GameManagerU::Yes(std::string obj) {
+    stopBus(" Brake ");
+    whichObject = std::move(obj);
+    setActive(revivePanel, false);
+    setActive(timerRevivePanel, false);
+    setActive(restartProgress, false);
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(ZentivoAds::kReviveCode);
+    runtime().time().timeScale = 1;
+}
+
+void GameManagerU::No() { menu(); }
+
+void GameManagerU::Reward() {
+    if (whichObject.empty()) return;
+    auto& log = runtime().log();
+    if (revivePanel && whichObject == revivePanel->name()) {
+        log.line("revive");
+        if (Image* gauge = fuelImage.get()) gauge->setFillAmount(gauge->fillAmount() + 1);
+        Continue();
+    } else if (timerRevivePanel && whichObject == timerRevivePanel->name()) {
+        log.line("time");
+        auto* timer = runtime().findComponent<levelTimer>();
+        if (!timer) return;
+        timer->AddTimer();
+        Continue();
+    } else if (restartProgress && whichObject == restartProgress->name()) {
+        runtime().reloadScene();
+    }
+}
+
+void GameManagerU::Continue() {
+    runtime().log().line("Continue fun");
+    showPlayScreens(true);
+    runtime().time().timeScale = 1;
+    LevelFailBool = false;
+}
+
+void GameManagerU::ContinueReviveAd() { SetActivePanel(true, false, false, false, false, false, false); }
+
+void GameManagerU::OnClickNext() {
+    showGamePlayInterstitial();
+    if (!ClickNextBool) {
+        ClickNextBool = true;
+        if (levelSuccess) {
+            MenuButton = false;
+            levelSuccess = false;
+            const auto& popup = LevelSeams::get().showCrossPromotion;
+            if (!popup || !popup()) continueWithoutCrossPromotion();
+        } else if (currentMode() == GameMode::EVENT_MODE) {
+            menu();
+        } else {
+            invoke("nexttt", kLeaveDelay);
+        }
+        runtime().log().line(" Next Clicked");
+    }
+    runtime().time().timeScale = 1;
+}
+
+void GameManagerU::continueWithoutCrossPromotion() {
+    if (MenuButton || currentMode() == GameMode::EVENT_MODE) LoadMenuLevel();
+    else LoadNextLevel();
+}
+
+void GameManagerU::LoadNextLevel() { nexttt(); }
+
+void GameManagerU::nexttt() {
+    auto& log = runtime().log();
+    log.line(" Next Clicked Invoke 1");
+    if (LevelSelectionDemo::currentLevel >= kLastLevel) {
+        ALLOperation = runtime().loadSceneAsync(kMenuScene);
+    } else {
+        ++LevelSelectionDemo::currentLevel;
+        ALLOperation = runtime().loadSceneAsync(kNextLevelScene);
+    }
+    log.line(" Next Clicked Invoke");
+}
+
+void GameManagerU::onTriggerEnter(Collider& other) {
+    if (other.object().compareTag("water")) showLevelFailed();
+    if (other.object().compareTag("people")) showLevelFailed();
+}
+
+// ---- fuel --------------------------------------------------------------------------------
+
+namespace {
+constexpr float kStoryBurn = 0.003517143f;
+constexpr float kLateStoryBurn = 0.0035173518f;
+constexpr float kFastBurn = 0.007034286f;
+constexpr int kLastEarlyLevel = 15;
+constexpr float kIdleKmh = 5;
+constexpr float kLowFuel = 0.3f;
+constexpr float kFullLook = 0.9f;
+constexpr float kEmpty = 0.01f;
+constexpr double kNoticeSeconds = 3;
+
+float burnRate() {
+    if (currentMode() != GameMode::STORY_MODE) return kFastBurn;
+    return LevelSelectionDemo::currentLevel <= kLastEarlyLevel ? kStoryBurn : kLateStoryBurn;
+}
+}  // namespace
+
+void GameManagerU::burnFuel() {
+    Image* gauge = fuelImage.get();
+    Object* bus = playerNew.get();
+    const auto* vehicle = bus ? bus->get<VehicleController>() : nullptr;
+    if (!gauge || !vehicle || !PassengerTrigger::instance) return;
+    if (vehicle->speedKmh() <= kIdleKmh || PassengerTrigger::RefuelBool) return;
+    gauge->setFillAmount(gauge->fillAmount() - runtime().time().deltaTime * burnRate());
+}
+
+void GameManagerU::checkFuelGauge() {
+    Image* gauge = fuelImage.get();
+    if (!gauge) return;
+    const float fuel = gauge->fillAmount();
+    if (fuel < kLowFuel && RefuelMsgBool) {
+        RefuelMsgBool = false;
+        showRefuelMsg();
+        showReminder();
+    }
+    if (fuel > kLowFuel) gauge->color = Color::white();
+    if (fuel >= kFullLook) gauge->color = Color::green();
+    if (fuel > kEmpty || LevelFailBool) return;
+    if (currentMode() == GameMode::STORY_MODE) {
+        OpenNeedMoreFuelPopup();
+        return;
+    }
+    showLevelFailed();
+    LevelFailBool = true;
+}
+
+void GameManagerU::OpenNeedMoreFuelPopup() {
+    setActive(NeedMoreFuelWindow, true);
+    runtime().time().timeScale = ZeroTime;
+}
+
+void GameManagerU::CloseNeedMoreFuelPopup() {
+    showLevelFailed();
+    LevelFailBool = true;
+}
+
+void GameManagerU::showRefuelMsg() { startRoutine(level::showFor(RefuelText, kNoticeSeconds)); }
+void GameManagerU::showReminder() { startRoutine(level::showFor(WatchToRefuelReminder, kNoticeSeconds, true)); }
+
 // ---- what tools can reach -------------------------------------------------------------
 
 namespace {
@@ -465,7 +819,68 @@ void GameManagerU::describe(Describe<GameManagerU>& d) {
      .operation("menu", &GameManagerU::menu)
      .operation("LoadMenuLevel", &GameManagerU::LoadMenuLevel)
      .operation("LoadLevelAsync", &GameManagerU::LoadLevelAsync)
-     .operation("WatchVideo1", &GameManagerU::WatchVideo1);
+     .operation("WatchVideo1", &GameManagerU::WatchVideo1)
+     .field("betSuccessPanel", &GameManagerU::betSuccessPanel)
+     .field("WatchVideoToUnlockLevelButton", &GameManagerU::WatchVideoToUnlockLevelButton)
+     .field("thankYouPanel", &GameManagerU::thankYouPanel)
+     .field("rateuspanelNew", &GameManagerU::rateuspanelNew)
+     .field("Starfill1", &GameManagerU::Starfill1)
+     .field("Starfill2", &GameManagerU::Starfill2)
+     .field("Starfill3", &GameManagerU::Starfill3)
+     .field("Starfill4", &GameManagerU::Starfill4)
+     .field("Starfill5", &GameManagerU::Starfill5)
+     .field("ThanksBtn", &GameManagerU::ThanksBtn)
+     .field("RateUsBtn", &GameManagerU::RateUsBtn)
+     .field("RateUSPanel", &GameManagerU::RateUSPanel)
+     .field("revivePanel", &GameManagerU::revivePanel)
+     .field("timerRevivePanel", &GameManagerU::timerRevivePanel)
+     .field("restartProgress", &GameManagerU::restartProgress)
+     .field("betRewardText", &GameManagerU::betRewardText)
+     .field("RateUsStars", &GameManagerU::RateUsStars)
+     .field("whichObject", &GameManagerU::whichObject)
+     .field("storeLink", &GameManagerU::storeLink)
+     .field("levelEventTokens", &GameManagerU::levelEventTokens)
+     .field("fuelImage", &GameManagerU::fuelImage)
+     .field("tempfuelimage", &GameManagerU::tempfuelimage)
+     .field("RefuelText", &GameManagerU::RefuelText)
+     .field("WatchToRefuelReminder", &GameManagerU::WatchToRefuelReminder)
+     .field("RefuelMsgBool", &GameManagerU::RefuelMsgBool)
+     .field("NeedMoreFuelWindow", &GameManagerU::NeedMoreFuelWindow)
+     .operation("showlevelComplete", &GameManagerU::showlevelComplete)
+     .operation("showLevelFailed", &GameManagerU::showLevelFailed)
+     .operation("TimeOut", &GameManagerU::TimeOut)
+     .operation("CheckforPanel", &GameManagerU::CheckforPanel)
+     .operation("onCollectClick", &GameManagerU::onCollectClick)
+     .operation("Star1", &GameManagerU::Star1)
+     .operation("Star2", &GameManagerU::Star2)
+     .operation("Star3", &GameManagerU::Star3)
+     .operation("Star4", &GameManagerU::Star4)
+     .operation("Star5", &GameManagerU::Star5)
+     .operation("ActiveStars", &GameManagerU::ActiveStars)
+     .operation("Thansks", &GameManagerU::Thansks)
+     .operation("RateUs", &GameManagerU::RateUs)
+     .operation("ThanksFtn", &GameManagerU::ThanksFtn)
+     .operation("RateFtn", &GameManagerU::RateFtn)
+     .operation("Completed", &GameManagerU::Completed)
+     .operation("OnClickRateUs", &GameManagerU::OnClickRateUs)
+     .operation("SendLog", &GameManagerU::SendLog)
+     .operation("CollectEventItem", &GameManagerU::CollectEventItem)
+     .operation("WatchVideoToUnlockLvl", &GameManagerU::WatchVideoToUnlockLvl)
+     .operation("MoveOnWatchVideoToUnlockLvl", &GameManagerU::MoveOnWatchVideoToUnlockLvl)
+     .operation("ShowRevivePanel", &GameManagerU::ShowRevivePanel)
+     .operation("ShowReviveAd", &GameManagerU::ShowReviveAd)
+     .operation("Yes", &GameManagerU::Yes)
+     .operation("No", &GameManagerU::No)
+     .operation("Reward", &GameManagerU::Reward)
+     .operation("Continue", &GameManagerU::Continue)
+     .operation("ContinueReviveAd", &GameManagerU::ContinueReviveAd)
+     .operation("OnClickNext", &GameManagerU::OnClickNext)
+     .operation("LoadNextLevel", &GameManagerU::LoadNextLevel)
+     .operation("nexttt", &GameManagerU::nexttt)
+     .operation("OpenNeedMoreFuelPopup", &GameManagerU::OpenNeedMoreFuelPopup)
+     .operation("CloseNeedMoreFuelPopup", &GameManagerU::CloseNeedMoreFuelPopup)
+     .operation("showRefuelMsg", &GameManagerU::showRefuelMsg)
+     .operation("showReminder", &GameManagerU::showReminder);
 }
 
 Json GameManagerU::allOperationState() const { return describeLoad(ALLOperation); }

@@ -14,6 +14,8 @@
 namespace busrun {
 
 class AsyncSceneLoad;
+class Collider;
+class Image;
 class VehicleController;
 
 class GameManagerU : public Behaviour<GameManagerU> {
@@ -51,6 +53,35 @@ public:
     Ref<Object> control;
     Ref<Object> engineButton;
     Ref<Object> gareButton;
+
+    // Outcome screens.
+    Ref<Object> betSuccessPanel;
+    Ref<Object> WatchVideoToUnlockLevelButton;
+    Ref<Object> thankYouPanel;
+    Ref<Object> rateuspanelNew;
+    Ref<Object> Starfill1, Starfill2, Starfill3, Starfill4, Starfill5;
+    Ref<Object> ThanksBtn;
+    Ref<Object> RateUsBtn;
+    Ref<Object> RateUSPanel;
+    Ref<Object> revivePanel;
+    Ref<Object> timerRevivePanel;
+    Ref<Object> restartProgress;
+    Ref<Text> betRewardText;
+    std::vector<Ref<Object>> RateUsStars;
+    std::string whichObject;
+    // The game's page in the app store, opened by the rate-us screen.
+    std::string storeLink;
+    // The attribution event tokens of the reported levels 1, 3, 5 and 10.
+    std::vector<std::string> levelEventTokens;
+
+    // Fuel: the gauge holds the tank's level (0 to 1); the mirror gauge
+    // follows it while the bus refuels.
+    Ref<Image> fuelImage;
+    Ref<Image> tempfuelimage;
+    Ref<Object> RefuelText;
+    Ref<Object> WatchToRefuelReminder;
+    bool RefuelMsgBool = true;
+    Ref<Object> NeedMoreFuelWindow;
 
     // State.
     bool ClickNextBool = false;
@@ -91,6 +122,45 @@ public:
 
     void WatchVideo1();
 
+    // Outcome.
+    void showlevelComplete();
+    void showLevelFailed();
+    void TimeOut();
+    void CheckforPanel();
+    void onCollectClick();
+    void Star1();
+    void Star2();
+    void Star3();
+    void Star4();
+    void Star5();
+    void ActiveStars(int n);
+    void Thansks();
+    void RateUs();
+    void ThanksFtn();
+    void RateFtn();
+    void Completed();
+    void OnClickRateUs();
+    void SendLog();
+    void CollectEventItem();
+    void WatchVideoToUnlockLvl();
+    void MoveOnWatchVideoToUnlockLvl();
+    void ShowRevivePanel(Ref<Object> whichRevive);
+    void ShowReviveAd();
+    void Yes(std::string obj);
+    void No();
+    void Reward();
+    void Continue();
+    void ContinueReviveAd();
+    void OnClickNext();
+    void LoadNextLevel();
+    void nexttt();
+
+    // Fuel.
+    void OpenNeedMoreFuelPopup();
+    void CloseNeedMoreFuelPopup();
+    void showRefuelMsg();
+    void showReminder();
+
     // Driving controls.
     void ButtonsControl(std::string btnName);
     void SetGearValuetoReverse();
@@ -101,6 +171,8 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    // The level's own hazards: water and people fail it at once.
+    void onTriggerEnter(Collider& other) override;
 
     static void describe(Describe<GameManagerU>& d);
     // The pending scene load as tools see it: scene, progress, done.
@@ -119,6 +191,16 @@ private:
     void showCameraButtons();
     Object* selectedBus() const;
     Routine videoLoadingText();
+    void saveProgress();
+    void showStars(int n);
+    void stopBus(const char* logPrefix);
+    // The driving screen on or off, the pause, outcome, loading and video
+    // screens off.
+    void showPlayScreens(bool driving);
+    // Where the popup after a completed level would have gone.
+    void continueWithoutCrossPromotion();
+    void burnFuel();
+    void checkFuelGauge();
 
     int selectedBusIndex_ = 0;
 };

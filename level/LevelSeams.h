@@ -1,8 +1,10 @@
 #pragma once
-// Where the level controller reaches services that the game does not have
-// yet: the ad service, the remote switch for the start-of-drive advert, the
-// cross-promotion popup and the road-event warning panel. Each hook is empty until its service installs itself, and an
-// empty hook does nothing at all: none of them pretends the service is there.
+// Where the level reaches services that the game does not have yet: the
+// remote switch for the start-of-drive advert, the cross-promotion popup,
+// the live-ops event, the bet mode's failure screen, analytics and
+// attribution. Each hook is empty until its service installs itself, and
+// an empty hook does nothing at all: none of them pretends the service is
+// there.
 
 #include <functional>
 #include <string>
@@ -10,16 +12,21 @@
 namespace busrun {
 
 struct LevelSeams {
-    // Ad service.
-    std::function<void()> hideBanner;
-    std::function<void(const std::string& placement)> showInterstitial;
-    std::function<void()> showGamePlayInterstitial;
     // Remote value: show an interstitial when the drive starts.
     std::function<bool()> interstitialInDriveActive;
     // Cross-promotion popup after a level; closing it continues the route.
-    std::function<void()> showCrossPromotion;
-    // Road events: the warning panel of the level's road-event component.
-    std::function<void()> hideRoadEventWarning;
+    // Answers whether a popup came up: without one the level goes on by itself.
+    std::function<bool()> showCrossPromotion;
+    // Bet mode: its failure screen.
+    std::function<void()> openBetFailedScreen;
+    // Live-ops event: the running campaign's title, its completion popup,
+    // and the collection of the event item.
+    std::function<std::string()> eventTitle;
+    std::function<void(const std::string& title)> showEventCompletion;
+    std::function<void()> collectEvent;
+    // Analytics design event and attribution event (token, transaction id).
+    std::function<void(const std::string& name)> designEvent;
+    std::function<void(const std::string& token, const std::string& transactionId)> attributionEvent;
 
     static LevelSeams& get() {
         static LevelSeams seams;

@@ -25,7 +25,7 @@ void DailyRewardExtraCoins::onVideoCompleted() {
     auto& s = runtime().settings();
     if (s.getInt(keys::RewardNo, 0) != kRewardNo) return;
     s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kExtraCoins);
-    links::refreshCoins(runtime());
+    links::refreshCoins();
     object().setActive(false);
     s.setInt(keys::RewardNo, 0);
     const auto& event = DailyRewardEventSeam::get();

@@ -51,7 +51,7 @@ void DailyRewardManager::openPanel() {
 void DailyRewardManager::CollectDailyReward() {
     runtime().settings().setInt(keys::FirstTimeDailyRewardEver, 1);
     payPrize(todayBonusIndex);
-    links::refreshCoins(runtime());
+    links::refreshCoins();
     currentBonusIndex = todayBonusIndex + 1 > kDays - 1 ? 0 : todayBonusIndex + 1;
     DailyRewardTimer::StartNewPeriod(runtime());
     runtime().settings().setInt(keys::BonusIndex, currentBonusIndex);
@@ -74,12 +74,12 @@ void DailyRewardManager::HideBonusPanel() { setActive(dailyRewardMainPanel, fals
 
 void DailyRewardManager::DayAward3() {
     busPrize(kDay3BusPrice, true);
-    links::refreshCoins(runtime());
+    links::refreshCoins();
 }
 
 void DailyRewardManager::DayAward7() {
     busPrize(kDay7BusPrice, true);
-    links::refreshCoins(runtime());
+    links::refreshCoins();
 }
 
 int DailyRewardManager::firstUnownedBus(float price, bool higher) const {

@@ -1,14 +1,11 @@
 #include "menu/MenuLinks.h"
 
-#include "menu/MenuCalls.h"
+#include "level/MyEarning.h"
 
 namespace busrun::links {
 
-namespace {
-constexpr const char* kCoinDisplay = "MyEarning";
-constexpr const char* kRefresh = "UpdateCash";
-}  // namespace
-
-void refreshCoins(Runtime& runtime) { menu::callOperation(runtime, kCoinDisplay, kRefresh); }
+void refreshCoins() {
+    if (MyEarning* coins = MyEarning::instance.get()) coins->UpdateCash();
+}
 
 }  // namespace busrun::links

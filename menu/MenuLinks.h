@@ -1,16 +1,9 @@
 #pragma once
-// The coin display that every wallet change refreshes belongs to the level
-// reward panel; where it is not in the scene (or not built yet) the
-// refresh is skipped.
+// Every coin display shows the wallet again (the level reward panel's coin
+// display, where the scene has one).
 
-namespace busrun {
+namespace busrun::links {
 
-class Runtime;
+void refreshCoins();
 
-namespace links {
-
-// Every coin display shows the wallet again.
-void refreshCoins(Runtime& runtime);
-
-}  // namespace links
-}  // namespace busrun
+}  // namespace busrun::links

@@ -4,6 +4,7 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "level/GameManagerU.h"
+#include "level/LevelSeams.h"
 #include "menu/MenuCalls.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
@@ -17,6 +18,14 @@ using menu::setActive;
 
 void GameplayBetMode::awake() {
     Instance = Ref<GameplayBetMode>(this);
+    // The level controller opens the failure screen of a lost bet through
+    // this hook. It goes to whichever bet component is current, so it stays
+    // valid from level to level; one that a tool put in place is left alone.
+    auto& failedScreen = LevelSeams::get().openBetFailedScreen;
+    if (!failedScreen)
+        failedScreen = [] {
+            if (GameplayBetMode* bet = Instance.get()) bet->OpenFailedScreen();
+        };
     GameModeManager* modes = GameModeManager::Instance.get();
     if (!modes) return;
     modes_ = Ref<GameModeManager>(modes);
@@ -94,7 +103,7 @@ void GameplayBetMode::OnCheckpointEntered() {
     if (m_checkpointsLeft > 0) return;
     if (countdown_) stopRoutine(countdown_);
     countdown_ = {};
-    toLevelController("showlevelComplete");
+    if (GameManagerU* level = GameManagerU::instance.get()) level->showlevelComplete();
 }
 
 void GameplayBetMode::OnGameStated() {
@@ -113,14 +122,7 @@ Routine GameplayBetMode::countdown() {
     }
     if (Text* timer = m_timerText.get()) timer->object().setActive(false);
     countdown_ = {};
-    toLevelController("showLevelFailed");
-}
-
-void GameplayBetMode::toLevelController(const char* operation) {
-    // The level outcome belongs to the level controller; a level scene
-    // without that part plays on and says so.
-    if (!menu::callOperation(runtime(), GameManagerU::kClassName, operation))
-        runtime().log().line(std::string("GameplayBetMode: the level controller has no ") + operation);
+    if (GameManagerU* level = GameManagerU::instance.get()) level->showLevelFailed();
 }
 
 // ---- the failure screen ------------------------------------------------------------------

@@ -57,7 +57,6 @@ private:
     Routine countdown();
     void VideoReward();
     void stopListeningToCheckpoints();
-    void toLevelController(const char* operation);
 
     Ref<GameModeManager> modes_;
     Event<>::Id gameStartedSubscription_ = 0;

@@ -86,7 +86,7 @@ void MenuBetModeController::VideoReward() {
     m_wathingVideo = false;
     auto& s = runtime().settings();
     s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kVideoCoins);
-    links::refreshCoins(runtime());
+    links::refreshCoins();
     CloseScreens();
 }
 

@@ -4,6 +4,12 @@
 
 #include "level/EngineStartButton.h"
 #include "level/GameManagerU.h"
+#include "level/GasReward.h"
+#include "level/MyEarning.h"
+#include "level/NeedMoreFuelPanel.h"
+#include "level/PassengerTrigger.h"
+#include "level/SuccessPanel.h"
+#include "level/levelTimer.h"
 #include "level/GearButton.h"
 #include "level/InCabOverlay.h"
 #include "level/SwithCamras.h"
@@ -44,6 +50,7 @@ constexpr std::size_t kStartMarkers = 25;
 constexpr std::size_t kBuses = 13;
 constexpr std::size_t kMissionTexts = 7;
 constexpr std::size_t kLevelOneHints = 4;
+constexpr const char* kStoreLink = "https://store.example/apps/busrun";
 
 [[noreturn]] void bad(const std::string& what) { throw assets::ContentError(std::string(kContent) + ": " + what); }
 
@@ -68,6 +75,11 @@ std::string text(const json& j, const std::string& what) {
 void placeAt(Object& o, const json& placement, const std::string& what) {
     o.transform().setLocalPosition(vec(placement.value("position", json()), what + ".position"));
     o.transform().setLocalEuler(vec(placement.value("rotation", json()), what + ".rotation"));
+}
+
+Object& hidden(Object& o) {
+    o.setActive(false);
+    return o;
 }
 
 Shape& shape(Object& o, Shape::Kind kind, Vec3 size, Color c) {
@@ -157,8 +169,10 @@ void buildDashboard(Object& panel, GameManagerU& gm) {
     gear.add<GearButton>();
     gm.gareButton = Ref<Object>(gear);
 
-    Object& timer = ui::panel(panel, "TimerPanel", {0.5f, 1, 0, -100, 220, 60});
-    ui::label(timer, "TimerText", "", {0.5f, 0.5f, 0, 0, 200, 50}, 34);
+    // On the canvas: the countdown stays up over the failed screen.
+    Object& timer = ui::panel(*panel.parent(), "TimerPanel", {0.5f, 1, 0, -100, 220, 60});
+    Text& countdown = ui::label(timer, "TimerText", "", {0.5f, 0.5f, 0, 0, 200, 50}, 34);
+    timer.add<levelTimer>().text = Ref<Text>(countdown);
     timer.setActive(false);
     starter.TimerPanel = Ref<Object>(timer);
 
@@ -222,6 +236,40 @@ void buildSteeringMenu(Object& panel, GameManagerU& gm) {
     }
 }
 
+// The tank's gauge (it holds the fuel), its mirror at the pump, the low-fuel
+// notices, the refuel video button, the stop ring and the wallet.
+void buildFuelGauges(Object& panel, GameManagerU& gm) {
+    constexpr float kFullTank = 1;
+    Image& gauge = ui::image(panel, "FuelGauge", "gauge", {0.5f, 1, -330, -40, 220, 26}, Color::green());
+    gauge.setFillAmount(kFullTank);
+    gm.fuelImage = Ref<Image>(gauge);
+    Image& mirror = ui::image(panel, "TempFuelGauge", "gauge", {0.5f, 1, -330, -62, 220, 10}, {1, 0.8f, 0.2f, 1});
+    mirror.setFillAmount(kFullTank);
+    gm.tempfuelimage = Ref<Image>(mirror);
+    ui::label(panel, "FuelLabel", "Fuel", {0.5f, 1, -330, -40, 60, 26}, 24);
+    Object& low = ui::panel(panel, "RefuelText", {0.5f, 0.85f, 0, 0, 420, 56}, {0.7f, 0.4f, 0, 0.8f});
+    ui::label(low, "Text", "Low fuel!", {0.5f, 0.5f, 0, 0, 400, 50}, 30);
+    gm.RefuelText = Ref<Object>(hidden(low));
+    Object& hint = ui::panel(panel, "WatchToRefuelReminder", {0.5f, 1, -330, -160, 300, 50}, {0, 0, 0, 0.6f});
+    ui::label(hint, "Text", "Watch a video for fuel", {0.5f, 0.5f, 0, 0, 290, 44}, 22);
+    gm.WatchToRefuelReminder = Ref<Object>(hidden(hint));
+    Button& refuel = ui::button(panel, "RefuelButton", "+Fuel", {0.5f, 1, -170, -40, 90, 50}, gm, "Continue");
+    refuel.clearBindings();
+    auto& reward = refuel.object().add<GasReward>();
+    reward.gameManagerU = Ref<GameManagerU>(gm);
+    refuel.bind(reward, "GiveMoreGas");
+    Text& wallet = ui::label(panel, "Wallet", "", {0.5f, 1, 200, -40, 200, 40}, 28);
+    wallet.object().add<MyEarning>().earningText = Ref<Text>(wallet);
+}
+
+// The ring that fills while the bus stands at a stop.
+Image& buildStopRing(Object& panel) {
+    Image& ring = ui::image(panel, "ParkingImage", "ring", {0.5f, 0.5f, 0, -120, 90, 90}, {0.2f, 0.9f, 0.3f, 1});
+    ring.fillMethod = Image::FillMethod::Radial;
+    ring.setFillAmount(0);
+    return ring;
+}
+
 void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
     Object& panel = ui::panel(canvas, "GamePlayPanel", ui::kFullScreen, {0, 0, 0, 0});
     gm.GamePlayPanel = Ref<Object>(panel);
@@ -244,6 +292,7 @@ void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
     ui::button(panel, "CameraButtonBUS", "Camera", {1, 0.5f, -70, 120, 110, 70}, switcher, "switch_Camera");
     for (const char* name : {"CameraButton", "CameraButtonBUS"}) gm.CameraButtons.emplace_back(panel.findChild(name));
     ui::button(panel, "StopBusButton", "Stop", {1, 0.5f, -70, 30, 110, 70}, gm, "TopResetBtn");
+    buildFuelGauges(panel, gm);
     buildOnScreenDriving(panel);
     buildDashboard(panel, gm);
     buildSteeringMenu(panel, gm);
@@ -290,19 +339,154 @@ void buildPauseScreens(Object& canvas, GameManagerU& gm) {
     gm.PausePanelBet = Ref<Object>(bet);
 }
 
-void buildOutcomeScreens(Object& canvas, GameManagerU& gm) {
-    Object& complete = ui::panel(canvas, "levelCompletePanel");
-    ui::label(complete, "Heading", "Level Complete", {0.5f, 0.75f, 0, 0, 600, 80}, 56);
-    ui::button(complete, "Home", "Home", {0.5f, 0.3f, 0, 0, 300, 80}, gm, "OnClickHome");
-    complete.setActive(false);
-    gm.levelCompletePanel = Ref<Object>(complete);
+// A button that also closes the screen it sits on.
+Button& closingButton(Object& screen, const std::string& name, const std::string& caption, ui::Place where,
+                      Component& target, const std::string& operation, std::vector<std::string> args = {}) {
+    Button& b = ui::button(screen, name, caption, where, target, operation);
+    b.clearBindings();
+    b.bind([&screen] { screen.setActive(false); });
+    b.bind(target, operation, std::move(args));
+    return b;
+}
 
-    Object& failed = ui::panel(canvas, "levelFailedPanel");
-    ui::label(failed, "Heading", "Level Failed", {0.5f, 0.75f, 0, 0, 600, 80}, 56);
-    ui::button(failed, "Restart", "Restart", {0.5f, 0.4f, 0, 0, 300, 80}, gm, "OnClickRestart");
-    ui::button(failed, "Home", "Home", {0.5f, 0.25f, 0, 0, 300, 80}, gm, "OnClickHome");
-    failed.setActive(false);
-    gm.levelFailedPanel = Ref<Object>(failed);
+Button& buttonWith(Object& parent, const std::string& name, const std::string& caption, ui::Place where,
+                   Component& target, const std::string& operation, std::vector<std::string> args) {
+    Button& b = ui::button(parent, name, caption, where, target, operation);
+    b.clearBindings();
+    b.bind(target, operation, std::move(args));
+    return b;
+}
+
+// The complete screen pays the level's coins; its strip of stars rates the game.
+void buildCompleteScreen(Object& canvas, GameManagerU& gm) {
+    Object& complete = ui::panel(canvas, "levelCompletePanel", ui::kFullScreen, {0, 0, 0, 0.8f});
+    ui::label(complete, "Heading", "Level Complete", {0.5f, 0.8f, 0, 0, 600, 80}, 56);
+    auto& pay = complete.add<SuccessPanel>();
+    pay.earningText = Ref<Text>(ui::label(complete, "earningText", "", {0.5f, 0.66f, 0, 0, 400, 60}, 40));
+    ui::button(complete, "FreeCash", "+1000 Video", {0.5f, 0.52f, 0, 0, 300, 70}, pay, "GetFreeCash");
+    Object& stars = complete.createChild("RateUsStars");
+    ui::place(stars, {0.5f, 0.38f, 0, 0, 420, 60});
+    for (int i = 0; i < 5; ++i) {
+        Button& star = buttonWith(stars, "Star" + std::to_string(i + 1), "*", {0, 0.5f, 42.0f + 84.0f * static_cast<float>(i), 0, 70, 56},
+                                  gm, "ActiveStars", {std::to_string(i)});
+        Image& fill = ui::image(star.object(), "Fill", "star", {0.5f, 0.5f, 0, 0, 50, 50}, Color::yellow());
+        gm.RateUsStars.emplace_back(&hidden(fill.object()));
+    }
+    Button& next = ui::button(complete, "Next", "Next", {0.5f, 0.2f, 170, 0, 300, 80}, gm, "SendLog");
+    next.bind(gm, "OnClickNext");
+    ui::button(complete, "Home", "Home", {0.5f, 0.2f, -170, 0, 300, 80}, gm, "OnClickHome");
+    gm.levelCompletePanel = Ref<Object>(hidden(complete));
+}
+
+// The failed screen, with the ways back into the level: a video to move on,
+// the fuel and time revives and a fresh start.
+void buildFailedScreen(Object& canvas, GameManagerU& gm) {
+    Object& failed = ui::panel(canvas, "levelFailedPanel", ui::kFullScreen, {0, 0, 0, 0.8f});
+    ui::label(failed, "Heading", "Level Failed", {0.5f, 0.8f, 0, 0, 600, 80}, 56);
+    Button& moveOn = ui::button(failed, "WatchVideoToUnlockLevelButton", "Video: pass level", {0.5f, 0.62f, 0, 0, 380, 70}, gm,
+                                "WatchVideoToUnlockLvl");
+    gm.WatchVideoToUnlockLevelButton = Ref<Object>(moveOn.object());
+    // Bindings take no object arguments: the offers are looked up when pressed.
+    Button& fuel = ui::button(failed, "ReviveFuel", "Revive: fuel", {0.5f, 0.48f, -260, 0, 240, 70}, gm, "ShowRevivePanel");
+    fuel.clearBindings();
+    fuel.bind([&gm] { gm.ShowRevivePanel(gm.revivePanel); });
+    ui::button(failed, "ReviveTime", "Revive: time", {0.5f, 0.48f, 0, 0, 240, 70}, gm, "ShowReviveAd");
+    Button& again = ui::button(failed, "ReviveRestart", "Start again", {0.5f, 0.48f, 260, 0, 240, 70}, gm, "ShowRevivePanel");
+    again.clearBindings();
+    again.bind([&gm] { gm.ShowRevivePanel(gm.restartProgress); });
+    ui::button(failed, "Restart", "Restart", {0.5f, 0.3f, -330, 0, 300, 80}, gm, "OnClickRestart");
+    ui::button(failed, "Next", "Next", {0.5f, 0.3f, 0, 0, 300, 80}, gm, "OnClickNext");
+    ui::button(failed, "Home", "Home", {0.5f, 0.3f, 330, 0, 300, 80}, gm, "OnClickHome");
+    gm.levelFailedPanel = Ref<Object>(hidden(failed));
+}
+
+// The three revive offers: a video refills the tank, the countdown or
+// starts the level again; declining goes to the menu.
+void buildReviveOffers(Object& canvas, GameManagerU& gm) {
+    const std::tuple<const char*, const char*, Ref<Object> GameManagerU::*> offers[] = {
+        {"revivePanel", "Watch a video for a full tank?", &GameManagerU::revivePanel},
+        {"timerRevivePanel", "Watch a video for more time?", &GameManagerU::timerRevivePanel},
+        {"restartProgress", "Watch a video to start the level again?", &GameManagerU::restartProgress}};
+    for (const auto& [name, question, field] : offers) {
+        Object& offer = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f});
+        ui::label(offer, "Question", question, {0.5f, 0.7f, 0, 0, 700, 60}, 34);
+        buttonWith(offer, "Yes", "Yes", {0.5f, 0.25f, -140, 0, 220, 80}, gm, "Yes", {name});
+        ui::button(offer, "No", "No", {0.5f, 0.25f, 140, 0, 220, 80}, gm, "No");
+        gm.*field = Ref<Object>(hidden(offer));
+    }
+}
+
+// After the first level: the gift of the second bus, then the rating.
+void buildThankYouAndRateUs(Object& canvas, GameManagerU& gm) {
+    Object& thanks = ui::panel(canvas, "thankYouPanel", {0.5f, 0.5f, 0, 0, 760, 380}, {0.05f, 0.05f, 0.1f, 0.97f});
+    ui::label(thanks, "Text", "Thank you for playing! A new bus is yours.", {0.5f, 0.65f, 0, 0, 700, 60}, 32);
+    closingButton(thanks, "Collect", "Collect", {0.5f, 0.25f, 0, 0, 260, 80}, gm, "onCollectClick");
+    gm.thankYouPanel = Ref<Object>(hidden(thanks));
+
+    Object& rate = ui::panel(canvas, "rateuspanelNew", {0.5f, 0.5f, 0, 0, 760, 420}, {0.05f, 0.05f, 0.1f, 0.97f});
+    ui::label(rate, "Question", "How do you like Bus Run?", {0.5f, 0.8f, 0, 0, 700, 60}, 34);
+    Ref<Object> GameManagerU::*const fills[] = {&GameManagerU::Starfill1, &GameManagerU::Starfill2, &GameManagerU::Starfill3,
+                                                &GameManagerU::Starfill4, &GameManagerU::Starfill5};
+    constexpr int kHappyFrom = 4;  // four stars and more ask for a store rating
+    for (int i = 0; i < 5; ++i) {
+        const ui::Place at{0.5f, 0.55f, -240.0f + 120.0f * static_cast<float>(i), 0, 100, 90};
+        const std::string n = std::to_string(i + 1);
+        Button& star = ui::button(rate, "Star" + n, "*", at, gm, "Star" + n);
+        star.bind(gm, i + 1 >= kHappyFrom ? "RateUs" : "Thansks");
+        Image& fill = ui::image(star.object(), "Starfill" + n, "star", {0.5f, 0.5f, 0, 0, 80, 80}, Color::yellow());
+        gm.*fills[i] = Ref<Object>(hidden(fill.object()));
+    }
+    Button& thanksBtn = ui::button(rate, "ThanksBtn", "Thanks", {0.5f, 0.2f, 0, 0, 260, 80}, gm, "ThanksFtn");
+    Button& rateBtn = ui::button(rate, "RateUsBtn", "Rate us", {0.5f, 0.2f, 0, 0, 260, 80}, gm, "OnClickRateUs");
+    rateBtn.bind(gm, "RateFtn");
+    gm.ThanksBtn = Ref<Object>(thanksBtn.object());
+    gm.RateUsBtn = Ref<Object>(hidden(rateBtn.object()));
+    gm.rateuspanelNew = Ref<Object>(hidden(rate));
+    // The rating widget is the whole rate-us screen: closing it closes the screen.
+    gm.RateUSPanel = gm.rateuspanelNew;
+}
+
+void buildBetSuccess(Object& canvas, GameManagerU& gm) {
+    Object& bet = ui::panel(canvas, "betSuccessPanel");
+    ui::label(bet, "Heading", "You won the bet!", {0.5f, 0.75f, 0, 0, 600, 80}, 56);
+    gm.betRewardText = Ref<Text>(ui::label(bet, "betRewardText", "", {0.5f, 0.55f, 0, 0, 400, 60}, 44));
+    ui::button(bet, "Home", "Home", {0.5f, 0.25f, 0, 0, 300, 80}, gm, "OnClickHome");
+    gm.betSuccessPanel = Ref<Object>(hidden(bet));
+}
+
+void buildNeedMoreFuel(Object& canvas, GameManagerU& gm) {
+    Object& window = ui::panel(canvas, "NeedMoreFuelWindow", {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f});
+    ui::label(window, "Question", "Out of fuel! Watch a video for more?", {0.5f, 0.7f, 0, 0, 700, 60}, 34);
+    auto& popup = window.add<NeedMoreFuelPanel>();
+    ui::button(window, "Watch", "Watch", {0.5f, 0.25f, -140, 0, 220, 80}, popup, "GiveMoreGas");
+    ui::button(window, "No", "No", {0.5f, 0.25f, 140, 0, 220, 80}, popup, "CloseWindow");
+    gm.NeedMoreFuelWindow = Ref<Object>(hidden(window));
+}
+
+void buildOutcomeScreens(Object& canvas, GameManagerU& gm) {
+    buildCompleteScreen(canvas, gm);
+    buildFailedScreen(canvas, gm);
+    buildReviveOffers(canvas, gm);
+    buildThankYouAndRateUs(canvas, gm);
+    buildBetSuccess(canvas, gm);
+    buildNeedMoreFuel(canvas, gm);
+}
+
+// Notices over the road: the hazard warning, fuel and speed notices,
+// shared by every bus's road-event component.
+struct RoadNotices {
+    Ref<Object> warning, speedLimit, overSpeed, refuelDone, enoughFuel;
+};
+
+RoadNotices buildNotices(Object& canvas) {
+    auto notice = [&canvas](const char* name, const char* text, float y) {
+        Object& n = ui::panel(canvas, name, {0.5f, 0.72f, 0, y, 620, 64}, {0.6f, 0.1f, 0.1f, 0.8f});
+        ui::label(n, "Text", text, {0.5f, 0.5f, 0, 0, 600, 56}, 30);
+        return Ref<Object>(hidden(n));
+    };
+    return {notice("warmingPanel", "Watch out!", 0), notice("SpeedLimitText", "Speed limit ahead: slow down", -70),
+            notice("OverSpeedText", "Speeding fine: -500 coins", -140), notice("RefuelCompleted", "Tank full", -70),
+            notice("Enoughfueling", "Enough fuel", -70)};
 }
 
 void buildLoadingAndVideoScreens(Object& canvas, GameManagerU& gm) {
@@ -350,11 +534,39 @@ void buildCameras(Scene& scene) {
     marker.add<moveWithbus>();
 }
 
+// The controller's own trigger goes with the bus and reaches a little below
+// the road: water beds and people in the way fail the level at once.
+void giveHazardTrigger(Object& controller) {
+    auto& reach = controller.add<Collider>();
+    reach.isTrigger = true;
+    reach.size = {3, 5, 14};
+    reach.center = {0, 1.5f, 0};
+    controller.add<moveWithbus>();
+}
+
+// Every bus carries the road-event component; the screens it shows are
+// shared by all of them.
+void wireRoadEvents(Object& canvas, GameManagerU& gm) {
+    Image& ring = buildStopRing(*gm.GamePlayPanel);
+    const RoadNotices notices = buildNotices(canvas);
+    for (const auto& bus : gm.BusesToEnable) {
+        auto& events = bus->add<PassengerTrigger>();
+        events.ParkingImage = Ref<Image>(ring);
+        events.warmingPanel = notices.warning;
+        events.SpeedLimitText = notices.speedLimit;
+        events.OverSpeedText = notices.overSpeed;
+        events.RefuelCompleted = notices.refuelDone;
+        events.Enoughfueling = notices.enoughFuel;
+    }
+}
+
 }  // namespace
 
 void buildGamePlay(Scene& scene) {
     const json doc = assets::loadJson(kContent);
-    auto& gm = scene.create("GameManager").add<GameManagerU>();
+    Object& controller = scene.create("GameManager");
+    auto& gm = controller.add<GameManagerU>();
+    giveHazardTrigger(controller);
     buildWorld(scene, doc, gm);
     buildTownAndLevels(*gm.levelsdata);
     addBusPaint(gm);
@@ -366,6 +578,9 @@ void buildGamePlay(Scene& scene) {
     buildPauseScreens(canvas, gm);
     buildOutcomeScreens(canvas, gm);
     buildLoadingAndVideoScreens(canvas, gm);
+    wireRoadEvents(canvas, gm);
+    gm.levelEventTokens = {"bq4r7t", "k2m9xa", "p6w3zd", "v8n5hc"};
+    gm.storeLink = kStoreLink;
     buildBetRun(scene, gm);
 }
 

@@ -1,10 +1,64 @@
+// The level file format: assets/levels/levelNN.json holds the content of
+// level NN (01 to 30) and is built under child NN - 1 of levelsdata, so it
+// shows only while that layout is on. A level without a file has an empty
+// layout. Ground positions are [x, z] in the town's frame (TownBuilder.h).
+//
+//   {
+//     "route":       [[x, z], ...]   the points the bus drives through, in
+//                                    order, from its start marker; at least 2
+//     "speedLimits": [{"from": i, "kmh": k}, ...]   optional; route point i
+//                                    on; in route order; 50 km/h where none
+//     "stops":       [{"name": "Stop1", "at": i, "passengers": n,
+//                      "tag": "newtrigger"}, ...]   at least one; in route
+//                                    order; "tag" is optional (default
+//                                    "stand", which fills the stop ring)
+//     "finalStop":   {"name": "EndStand", "at": i, "passengers": n}
+//                                    optional: levels that end at their last
+//                                    passenger stop have none
+//     "roadEvents":  [{"name": ..., "tag": ..., "at": i, "look": ...,
+//                      "bed": true}, ...]   optional
+//   }
+//
+// Road-event tags the bus reacts to: "speedLimit" (the 5 s notice),
+// "speedcheck" (speed camera), "refuelpoint" (pump), "water" and "people1"
+// (fail after 3 s, "people1" with a warning), "failedddd" (fail at once),
+// "tollplaza" and "tollplaza2" (open the barriers that the scene gives the
+// bus's road-event component; no level lays one out yet). Looks: "sign", "camera" and "pump" (from the town's
+// furniture), "water" (water over the road; with "bed": true also a bed
+// under it that the level controller's own trigger meets, failing the level
+// at once) and "person" (someone standing in the lane, tagged "people": the
+// controller fails the level when the bus reaches them).
+//
+// What it builds, facing along the route where it stands:
+//   LevelRoute   on the layout child
+//   stops        trigger volumes with a pickupPoints, their route marker
+//                ("Marker", on for the first stop only; the next stop's
+//                marker is the one a stop shows when the bus leaves), a
+//                shelter, the door the passengers walk to ("Door"), the
+//                cut-away camera ("FadeCamera", off) and "StandPasengers",
+//                whose child k is the waiting group of level k + 1 (figures
+//                tagged "station1" that walk to the door when the stop lets
+//                them; every group starts hidden, the stop shows its level's)
+//   final stop   a trigger volume with an EndStand, named as the file says,
+//                its marker (hidden), its closing camera ("FadeCamera", off)
+//                and "pasngerdrop", whose child k is the group that gets off
+//                in level k + 1 (hidden)
+//   road events  trigger volumes across the road, tagged as the file says,
+//                with their look beside or on the road
+
 #include "scenes/LevelContentBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
 
 #include "level/Autopilot.h"
+#include "level/EndStand.h"
 #include "level/LevelRoute.h"
+#include "level/Passengers.h"
+#include "level/pickupPoints.h"
+#include "platform/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/Object.h"
 #include "scenes/Assets.h"
 #include "scenes/TownBuilder.h"
@@ -25,6 +79,17 @@ constexpr float kRoofThickness = 0.1f;
 constexpr float kWallThickness = 0.1f;
 constexpr float kBodyShare = 0.75f;  // of a passenger's height; the head is the rest
 constexpr float kShortestSegment = 0.1f;  // metres between route points
+// The cut-away camera of a stop: beside the road ahead of the stop, looking
+// back at the door.
+constexpr Vec3 kCutAwayAt{-6, 3, 14};
+constexpr int kCutAwayDepth = 2;
+constexpr const char* kWaterLook = "water";
+constexpr Color kWaterColor{0.15f, 0.35f, 0.7f, 1};
+constexpr const char* kWaterTag = "water";
+constexpr float kWaterBedDepth = 0.3f;  // under the road, clear of the wheels
+constexpr const char* kPersonLook = "person";
+constexpr const char* kPersonTag = "people";
+constexpr Vec3 kPersonSize{0.6f, 1.7f, 0.4f};
 
 std::string levelFile(int level) {
     char name[32];
@@ -128,10 +193,19 @@ private:
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const std::string where = item(in("stops"), k);
             Object& stop = stopVolume(entries[k], where);
-            stop.setTag(kStopTag);
-            marker(stop).setActive(k == 0);
-            stop.createChild("Door").transform().setLocalPosition(look_.door);
-            passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where), kWaitingTag);
+            stop.setTag(entries[k].contains("tag") ? text(entries[k], "tag", where) : kStopTag);
+            Object& m = marker(stop);
+            m.setActive(k == 0);
+            Object& door = stop.createChild("Door");
+            door.transform().setLocalPosition(look_.door);
+            Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where), kWaitingTag);
+            walkTo(groups, door);
+            auto& pickup = stop.add<pickupPoints>();
+            pickup.StandPasengers = Ref<Object>(groups);
+            pickup.currentpoint = Ref<Object>(m);
+            pickup.fadecamera = Ref<Object>(cutAway(stop));
+            if (!stops_.empty()) stops_.back()->nextpoint = Ref<Object>(m);
+            stops_.push_back(&pickup);
         }
     }
 
@@ -139,8 +213,34 @@ private:
         if (!doc_.contains("finalStop")) return;
         const json& entry = member(doc_, "finalStop", where_);
         Object& stop = stopVolume(entry, in("finalStop"));
-        marker(stop).setActive(false);
-        passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop")), nullptr);
+        Object& m = marker(stop);
+        m.setActive(false);
+        if (!stops_.empty()) stops_.back()->nextpoint = Ref<Object>(m);
+        auto& end = stop.add<EndStand>();
+        end.pasngerdrop = Ref<Object>(passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop")), nullptr));
+        end.fadecamera = Ref<Object>(cutAway(stop));
+    }
+
+    // The waiting passengers stand still until the bus has pulled in.
+    static void walkTo(Object& groups, Object& door) {
+        for (std::size_t g = 0; g < groups.childCount(); ++g) {
+            Object& group = *groups.child(g);
+            for (std::size_t i = 0; i < group.childCount(); ++i) {
+                auto& walker = group.child(i)->add<Passengers>();
+                walker.des = Ref<Object>(door);
+                walker.setEnabled(false);
+            }
+        }
+    }
+
+    static Object& cutAway(Object& stop) {
+        Object& view = stop.createChild("FadeCamera");
+        view.transform().setLocalPosition(kCutAwayAt);
+        auto& camera = view.add<Camera>();
+        camera.depth = kCutAwayDepth;
+        view.transform().lookAt(stop.transform().position());
+        view.setActive(false);
+        return view;
     }
 
     // A stop's trigger volume on its route point, with its shelter on the
@@ -181,7 +281,7 @@ private:
 
     // One hidden group per level 1 to 20; only this level's has figures,
     // lined up along the kerb.
-    void passengerGroups(Object& stop, const std::string& name, int count, const char* tag) {
+    Object& passengerGroups(Object& stop, const std::string& name, int count, const char* tag) {
         Object& groups = stop.createChild(name);
         for (int k = 0; k < kPassengerGroups; ++k) {
             Object& group = groups.createChild("Level" + std::to_string(k + 1));
@@ -192,6 +292,7 @@ private:
                 passenger(group, i, {look_.waitingSpot, look_.pavementTop, first + look_.passengerSpacing * static_cast<float>(i)},
                           tag);
         }
+        return groups;
     }
 
     void passenger(Object& group, int i, Vec3 at, const char* tag) {
@@ -217,8 +318,36 @@ private:
             e.setTag(text(entries[k], "tag", where));
             place(e, routeIndex(entries[k], "at", where), -look_.laneOffset);
             volume(e, look_.eventVolume);
-            roadside(e, text(entries[k], "look", where), where);
+            const std::string look = text(entries[k], "look", where);
+            if (look == kWaterLook) water(e, entries[k].value("bed", false));
+            else if (look == kPersonLook) person(e);
+            else roadside(e, look, where);
         }
+    }
+
+    // Water over the whole road where the volume lies. A deep one has a bed
+    // that the level controller's own trigger meets as soon as the bus is over it.
+    void water(Object& e, bool deep) {
+        part(e, "Water", Shape::Kind::Box, {look_.eventVolume.x, 0.05f, look_.eventVolume.z}, {0, 0.03f, 0}, kWaterColor);
+        if (!deep) return;
+        Object& bed = e.createChild("WaterBed");
+        bed.setTag(kWaterTag);
+        bed.transform().setLocalPosition({0, -kWaterBedDepth, 0});
+        bed.add<Rigidbody>().setKinematic(true);
+        auto& c = bed.add<Collider>();
+        c.kind = Collider::Kind::Ground;
+        c.size = {look_.eventVolume.x, 0, look_.eventVolume.z};
+    }
+
+    // Someone standing in the lane: a bus that reaches them fails the level.
+    void person(Object& e) {
+        Object& p = e.createChild("Person");
+        p.setTag(kPersonTag);
+        p.transform().setLocalPosition({look_.laneOffset, 0, 0});
+        p.add<Rigidbody>().setKinematic(true);
+        solidBox(p, kPersonSize, {0, kPersonSize.y * 0.5f, 0});
+        part(p, "Body", Shape::Kind::Cylinder, {kPersonSize.x, kPersonSize.y, kPersonSize.z}, {0, kPersonSize.y * 0.5f, 0},
+             look_.passengerColors.front());
     }
 
     void roadside(Object& e, const std::string& name, const std::string& where) {
@@ -260,6 +389,7 @@ private:
     const Object& town_;
     LevelRoute& route_;
     std::vector<Vec3> local_;  // the route in the town's frame
+    std::vector<pickupPoints*> stops_;
 };
 
 }  // namespace

@@ -43,6 +43,15 @@
 #include "level/miniMap.h"
 #include "level/moveWithbus.h"
 #include "level/InCabOverlay.h"
+#include "level/EndStand.h"
+#include "level/GasReward.h"
+#include "level/MyEarning.h"
+#include "level/NeedMoreFuelPanel.h"
+#include "level/PassengerTrigger.h"
+#include "level/Passengers.h"
+#include "level/SuccessPanel.h"
+#include "level/levelTimer.h"
+#include "level/pickupPoints.h"
 #include "platform/AnimationPlayer.h"
 #include "platform/ActiveMirror.h"
 #include "platform/AnimatorVisibility.h"
@@ -149,6 +158,15 @@ void describeAllClasses() {
     classInfoOf<miniMap>();
     classInfoOf<moveWithbus>();
     classInfoOf<InCabOverlay>();
+    classInfoOf<pickupPoints>();
+    classInfoOf<EndStand>();
+    classInfoOf<Passengers>();
+    classInfoOf<PassengerTrigger>();
+    classInfoOf<levelTimer>();
+    classInfoOf<GasReward>();
+    classInfoOf<NeedMoreFuelPanel>();
+    classInfoOf<SuccessPanel>();
+    classInfoOf<MyEarning>();
     classInfoOf<AnimationPlayer>();
     classInfoOf<AnimatorVisibility>();
     classInfoOf<ActiveMirror>();

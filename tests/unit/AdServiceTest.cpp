@@ -62,6 +62,8 @@ protected:
         // The launch ad and the first loads arrive after the network's latency.
         game.seconds(1.5);
         if (game.value("ads.onscreen") == "appopen") game.run("ads close");
+        // The level hides the banner as it starts; the tests begin with it up.
+        manager().showBannerAd();
         game.frames(2);
         runtime().log().takeNew();
     }

@@ -85,10 +85,11 @@ TEST_F(BetVideos, AVideoForAnotherRewardNumberPaysNoConsolation) {
     game.run("prefs int TotalCash 40");
     game.run("call GameplayBetMode.OpenFailedScreen");
     game.run("click m_failedScreen/WatchVideo");
-    game.run("prefs int RewardNo 4");
+    // The menu's free coins: no screen of the level pays for that one.
+    game.run("prefs int RewardNo 2");
     watchVideo();
     game.expect("prefs TotalCash == 40");
-    game.expect("prefs RewardNo == 4");
+    game.expect("prefs RewardNo == 2");
     game.expect("scene == \"GamePlay\"");
 }
 

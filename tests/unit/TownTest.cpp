@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,10 +81,12 @@ public:
         return roadBelow(p, p.y + kUnderBody) != nullptr;
     }
 
-    // Only what stands still: the buses and the traffic out of the rays' way.
+    // Only what stands still: the buses, the traffic and the people in the
+    // road out of the rays' way.
     void clearMovingBodies() {
         object("Buses").setActive(false);
         object("Town/Traffic/Cars").setActive(false);
+        for (Object* person : runtime_.findAllWithTag("people")) person->setActive(false);
     }
 
 private:
@@ -170,12 +173,15 @@ struct LevelCase {
     int passengerStops;
     bool finalStop;                      // ends at an "EndStand"
     std::vector<std::string> eventTags;  // road events, in route order
+    const char* firstStopTag = "stand";  // a level may mark its first stop
 };
 
 const LevelCase kLevels[] = {
     {1, kPlacement, 1, false, {}},
     {2, 1, 2, true, {"refuelpoint"}},
-    {3, 1, 2, true, {"speedLimit", "speedcheck"}},
+    {3, 1, 2, true, {"speedLimit", "speedcheck", "speedcheck"}},
+    {19, 14, 1, true, {}, "newtrigger"},
+    {24, 18, 1, false, {"water", "water", "people1", "failedddd"}},
 };
 
 class LevelContentTest : public testing::TestWithParam<LevelCase> {};
@@ -229,7 +235,7 @@ TEST_P(LevelContentTest, RoutePassesThroughItsStopsInOrder) {
             EXPECT_EQ(stop.name(), "EndStand");
             EXPECT_NE(stop.tag(), "stand");
         } else {
-            EXPECT_EQ(stop.tag(), "stand");
+            EXPECT_EQ(stop.tag(), k == 0 ? c.firstStopTag : "stand");
         }
         // Only the first stop's route marker is up when the level starts.
         ASSERT_NE(stop.findChild("Marker"), nullptr);
@@ -237,8 +243,9 @@ TEST_P(LevelContentTest, RoutePassesThroughItsStopsInOrder) {
     }
 }
 
-// Each stop keeps a hidden group per level; only this level's has people,
-// tagged "station1" where they wait for the bus.
+// Each stop keeps a group per level; only this level's has people, tagged
+// "station1" where they wait for the bus, and the stop shows them once the
+// level runs. The drop-off groups stay hidden until the bus arrives.
 TEST_P(LevelContentTest, StopsHoldThisLevelsPassengersHidden) {
     const LevelCase& c = GetParam();
     TownGame game(c.level);
@@ -252,8 +259,8 @@ TEST_P(LevelContentTest, StopsHoldThisLevelsPassengersHidden) {
         ASSERT_EQ(groups->childCount(), 20u);
         for (std::size_t g = 0; g < groups->childCount(); ++g) {
             const Object& group = *groups->child(g);
-            EXPECT_FALSE(group.activeSelf()) << group.name();
             const bool mine = static_cast<int>(g) + 1 == c.level;
+            EXPECT_EQ(group.activeSelf(), mine && !dropOff) << group.name();
             EXPECT_EQ(group.childCount() > 0, mine) << group.name();
             for (std::size_t p = 0; p < group.childCount(); ++p)
                 EXPECT_EQ(group.child(p)->tag(), dropOff ? "Untagged" : "station1");
@@ -268,11 +275,13 @@ TEST_P(LevelContentTest, RoadEventsStandAcrossTheRouteInOrder) {
     const LevelRoute& route = game.route(c.level);
     const Object& layout = game.object("levelsdata/#" + std::to_string(c.level - 1));
     float before = -1;
+    std::map<std::string, int> seen;  // a tag that comes again is its next volume
     for (const std::string& tag : c.eventTags) {
         SCOPED_TRACE(tag);
         const Object* event = nullptr;
-        for (std::size_t k = 0; k < layout.childCount(); ++k)
-            if (layout.child(k)->tag() == tag) event = layout.child(k);
+        for (std::size_t k = 0, n = 0; k < layout.childCount() && !event; ++k)
+            if (layout.child(k)->tag() == tag && static_cast<int>(n++) == seen[tag]) event = layout.child(k);
+        ++seen[tag];
         ASSERT_NE(event, nullptr);
         const Collider* volume = event->get<Collider>();
         ASSERT_NE(volume, nullptr);
@@ -545,6 +554,8 @@ TEST_P(AutopilotLeavesStop, OnlyWhenLetGo) {
     game.seconds(0.1f);
     EXPECT_EQ(game.autopilot().nextStop, 1);
     EXPECT_EQ(game.autopilot().state, c.stateAfter);
+    // Told to go on, it still waits for the stop's own hold to end.
+    for (int step = 0; step < 60 * 15 && game.busBody().isKinematic(); ++step) game.seconds(1.0f / 60);
     game.seconds(5);
     const float moved = distance(game.bus().transform().position(), standing);
     if (std::string(c.stateAfter) == "finished") EXPECT_LT(moved, 0.5f);

@@ -71,7 +71,8 @@ TEST(GameWindow, ShowsTheBriefingTheDriveAndThePause) {
     const std::string paused = (dir / "paused.png").string();
     {
         std::ofstream script(dir / "visit.txt");
-        script << "ads appopen fails\nplay 2\nframes 5\nscreenshot " << briefing << "\n"
+        // No interstitial in stock: the pause button would show one.
+        script << "ads appopen fails\nads interstitial none\nplay 2\nframes 5\nscreenshot " << briefing << "\n"
                << "click levelDescriptionPanel/OK\nframes 1\nclick engineButton\nrun 2.5\n"
                << "drive throttle=1\nrun 3\nscreenshot " << driving << "\n"
                << "key back\nframes 2\nexpect shown PausePanel == true\nscreenshot " << paused << "\n";

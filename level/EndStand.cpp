@@ -1,0 +1,49 @@
+#include "level/EndStand.h"
+
+#include "level/GameManagerU.h"
+#include "level/LevelHelpers.h"
+#include "level/pickupPoints.h"
+
+namespace busrun {
+
+namespace {
+constexpr double kClosingViewAt = 3;
+constexpr double kDropAt = 4;
+constexpr double kReleaseAt = 6;
+constexpr double kCompleteAt = 8;
+}  // namespace
+
+void EndStand::onTriggerEnter(Collider& other) {
+    if (!level::hasTag(other, level::kPlayerTag)) return;
+    level::holdBus(runtime(), true);
+    invoke("droppasanger", kDropAt);
+    invoke("statrtplayer", kReleaseAt);
+    invoke("blackcam", kClosingViewAt);
+    invoke("CompleteLevell", kCompleteAt);
+    runtime().log().line("enddddd");
+}
+
+void EndStand::droppasanger() {
+    const int level = level::currentLevel();
+    if (!pasngerdrop || level < 1 || level > pickupPoints::kGroupedLevels) return;
+    if (Object* group = pasngerdrop->child(static_cast<std::size_t>(level - 1))) group->setActive(true);
+}
+
+void EndStand::statrtplayer() { level::holdBus(runtime(), false); }
+
+void EndStand::blackcam() { level::setActive(fadecamera, true); }
+
+void EndStand::CompleteLevell() {
+    if (GameManagerU* gm = GameManagerU::instance.get()) gm->showlevelComplete();
+}
+
+void EndStand::describe(Describe<EndStand>& d) {
+    d.field("pasngerdrop", &EndStand::pasngerdrop)
+     .field("fadecamera", &EndStand::fadecamera)
+     .operation("droppasanger", &EndStand::droppasanger)
+     .operation("statrtplayer", &EndStand::statrtplayer)
+     .operation("blackcam", &EndStand::blackcam)
+     .operation("CompleteLevell", &EndStand::CompleteLevell);
+}
+
+}  // namespace busrun
