@@ -5,32 +5,12 @@
 #include "ads/AdsForwarder.h"
 #include "ads/TarvikAdsManager.h"
 #include "level/GameManagerU.h"
+#include "menu/MenuManager.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
-namespace {
-
-// The receivers of the reward codes live in the level and the menu; they
-// are reached by operation name so the facade does not pull their screens in.
-void callOperation(Component& receiver, const std::string& operation, Log& log) {
-    const OperationInfo* op = receiver.info().operation(operation);
-    if (op == nullptr) {
-        log.line(receiver.className() + " has no " + operation);
-        return;
-    }
-    op->call(&receiver, {}, {});
-}
-
-Component* menuManager(Runtime& runtime) {
-    for (Component* c : runtime.componentsOfClass("MenuManager"))
-        if (c->isActiveAndEnabled()) return c;
-    return nullptr;
-}
-
-}  // namespace
-
 ZentivoAds::ZentivoAds() { created_.push_back(Ref<ZentivoAds>(this)); }
 
 ZentivoAds* ZentivoAds::Instance() {
@@ -124,20 +104,19 @@ void ZentivoAds::onRewardedVideoCompleted() {
 }
 
 void ZentivoAds::dispatch(int code) {
-    Log& out = runtime().log();
     if (code == kMoveOnCode) {
         GameManagerU* level = GameManagerU::instance.get();
         if (!level) return;
-        callOperation(*level, "MoveOnWatchVideoToUnlockLvl", out);
+        level->MoveOnWatchVideoToUnlockLvl();
         if (Object* failed = level->levelFailedPanel.get()) failed->setActive(false);
         return;
     }
     if (code == kReviveCode) {
-        if (GameManagerU* level = GameManagerU::instance.get()) callOperation(*level, "Reward", out);
+        if (GameManagerU* level = GameManagerU::instance.get()) level->Reward();
         return;
     }
     if (code == kMenuCoinsCode) {
-        if (Component* menu = menuManager(runtime())) callOperation(*menu, "Videoreward", out);
+        if (MenuManager* menu = MenuManager::instance.get()) menu->Videoreward();
     }
 }
 
@@ -147,7 +126,7 @@ void ZentivoAds::onRewardedVideoAdCompleted() {
         GameManagerU* level = GameManagerU::instance.get();
         if (!level) return;
         if (Object* failed = level->levelFailedPanel.get()) failed->setActive(false);
-        callOperation(*level, "MoveOnWatchVideoToUnlockLvl", runtime().log());
+        level->MoveOnWatchVideoToUnlockLvl();
     });
 }
 

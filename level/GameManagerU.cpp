@@ -1,5 +1,7 @@
 #include "level/GameManagerU.h"
 
+#include "platform/sdk/SdkServices.h"
+
 #include <array>
 #include <sstream>
 
@@ -527,9 +529,9 @@ void GameManagerU::SendLog() {
     for (std::size_t k = 0; k < std::size(kReportedLevels); ++k) {
         if (level != kReportedLevels[k]) continue;
         const std::string name = kCompletionEvent + std::to_string(level);
-        const auto& seams = LevelSeams::get();
-        LevelSeams::call(seams.designEvent, name);
-        if (k < levelEventTokens.size()) LevelSeams::call(seams.attributionEvent, levelEventTokens[k], name);
+        SdkServices& services = runtime().sdk();
+        services.analytics.logDesignEvent(name);
+        if (k < levelEventTokens.size()) services.attribution.trackEvent(levelEventTokens[k], name);
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Where the level reaches services that the game does not have yet: the
 // remote switch for the start-of-drive advert, the cross-promotion popup,
-// the live-ops event, the bet mode's failure screen, analytics and
-// attribution. Each hook is empty until its service installs itself, and
+// the live-ops event and the bet mode's failure screen. Each hook is empty until its service installs itself, and
 // an empty hook does nothing at all: none of them pretends the service is
 // there.
 
@@ -24,9 +23,6 @@ struct LevelSeams {
     std::function<std::string()> eventTitle;
     std::function<void(const std::string& title)> showEventCompletion;
     std::function<void()> collectEvent;
-    // Analytics design event and attribution event (token, transaction id).
-    std::function<void(const std::string& name)> designEvent;
-    std::function<void(const std::string& token, const std::string& transactionId)> attributionEvent;
 
     static LevelSeams& get() {
         static LevelSeams seams;

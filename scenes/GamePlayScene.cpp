@@ -50,6 +50,20 @@ constexpr std::size_t kStartMarkers = 25;
 constexpr std::size_t kBuses = 13;
 constexpr std::size_t kMissionTexts = 7;
 constexpr std::size_t kLevelOneHints = 4;
+// The attribution tokens of completed levels 1, 3, 5 and 10: configuration.
+std::vector<std::string> completionTokens() {
+    const nlohmann::json config = assets::loadJson("ads_config.json");
+    std::vector<std::string> tokens;
+    for (const char* level : {"1", "3", "5", "10"}) {
+        const auto& all = config.at("attributionTokens");
+        const std::string key = std::string("complete_level_") + level;
+        if (!all.contains(key) || !all[key].is_string())
+            throw assets::ContentError("ads_config.json: attributionTokens." + key + " must be a text");
+        tokens.push_back(all[key].get<std::string>());
+    }
+    return tokens;
+}
+
 constexpr const char* kStoreLink = "https://store.example/apps/busrun";
 
 [[noreturn]] void bad(const std::string& what) { throw assets::ContentError(std::string(kContent) + ": " + what); }
@@ -579,7 +593,7 @@ void buildGamePlay(Scene& scene) {
     buildOutcomeScreens(canvas, gm);
     buildLoadingAndVideoScreens(canvas, gm);
     wireRoadEvents(canvas, gm);
-    gm.levelEventTokens = {"bq4r7t", "k2m9xa", "p6w3zd", "v8n5hc"};
+    gm.levelEventTokens = completionTokens();
     gm.storeLink = kStoreLink;
     buildBetRun(scene, gm);
 }

@@ -9,6 +9,7 @@
 #include "platform/PathFollower.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Assets.h"
+#include "scenes/RoadGraph.h"
 
 namespace busrun::scenes {
 
@@ -144,17 +145,15 @@ constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 
 std::string in(const std::string& path) { return kWhere + " " + path; }
 
-// The road surfaces, their markings and the pavements beside them.
+// The road surfaces, their markings, the pavements beside them and the
+// railings and deck of bridges.
 class RoadLayout {
 public:
-    RoadLayout(Object& town, const json& doc)
-        : roads_(town.createChild(kRoadsName)), pavements_(town.createChild("Pavements")) {
+    RoadLayout(Object& town, const json& doc, const RoadGraph& graph)
+        : graph_(graph), roads_(town.createChild(kRoadsName)), pavements_(town.createChild("Pavements")) {
         const json& road = member(doc, "road", kWhere);
         const json& marking = member(road, "marking", in("road"));
         const json& pavement = member(doc, "pavement", kWhere);
-        width_ = number(road, "width", in("road"));
-        pad_ = number(road, "junctionSize", in("road"));
-        top_ = number(road, "surfaceHeight", in("road"));
         asphalt_ = color(road, "asphalt", in("road"));
         markingColor_ = color(marking, "color", in("road.marking"));
         markingWidth_ = number(marking, "width", in("road.marking"));
@@ -163,55 +162,52 @@ public:
         kerbWidth_ = number(pavement, "width", in("pavement"));
         kerbHeight_ = number(pavement, "height", in("pavement"));
         kerbColor_ = color(pavement, "color", in("pavement"));
-    }
-
-    float surfaceHeight() const { return top_; }
-
-    void junctions(const json& entries) {
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            const std::string where = item(in("junctions"), k);
-            const std::string name = text(entries[k], "name", where);
-            const Vec3 centre = ground(entries[k], "at", where, top_);
-            junctions_[name] = centre;
-            surface(roads_.createChild("Junction_" + name), centre, 0, {pad_, 0, pad_});
+        if (doc.contains("bridge")) {
+            const json& bridge = member(doc, "bridge", kWhere);
+            railing_ = {number(bridge, "railingWidth", in("bridge")), number(bridge, "railingHeight", in("bridge")), 0};
+            deckDepth_ = number(bridge, "deckDepth", in("bridge"));
+            bridgeColor_ = color(bridge, "color", in("bridge"));
         }
     }
 
-    void streets(const json& entries) {
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            const std::string where = item(in("streets"), k);
-            const std::string name = text(entries[k], "name", where);
-            const json& through = list(entries[k], "through", where);
-            for (std::size_t i = 1; i < through.size(); ++i)
-                segment(name, junctionName(through[i - 1], where), junctionName(through[i], where), where);
-        }
+    void build() {
+        const float pad = graph_.junctionSize();
+        for (const Junction& j : graph_.junctions())
+            surface(roads_.createChild("Junction_" + j.name), j.at + Vec3{0, graph_.surfaceHeight(), 0}, 0, {pad, 0, pad});
+        for (const RoadSegment& s : graph_.segments()) segment(s);
     }
 
 private:
-    std::string junctionName(const json& value, const std::string& where) const {
-        if (!value.is_string() || !junctions_.contains(value.get<std::string>()))
-            fail(where + ".through", "names no junction: " + value.dump());
-        return value.get<std::string>();
+    // The stretch between two junction pads.
+    void segment(const RoadSegment& s) {
+        const Vec3 a = graph_.junctions()[s.from].at;
+        const Vec3 b = graph_.junctions()[s.to].at;
+        const float length = s.length - graph_.junctionSize();
+        const Vec3 along = (b - a) * (1.0f / s.length);
+        const float yaw = headingOf(along);
+        const Vec3 middle = (a + b) * 0.5f + Vec3{0, graph_.surfaceHeight(), 0};
+        Object& road = roads_.createChild(s.name);
+        surface(road, middle, yaw, {s.width, 0, length});
+        centreLine(road, length);
+        if (s.bridge) return bridgeSides(road, s, length);
+        const Vec3 right = cross({0, 1, 0}, along);
+        const float offset = (s.width + kerbWidth_) * 0.5f;
+        kerb(s.name + "_Right", middle + right * offset, yaw, length);
+        kerb(s.name + "_Left", middle - right * offset, yaw, length);
     }
 
-    // The stretch between two junction pads.
-    void segment(const std::string& street, const std::string& from, const std::string& to, const std::string& where) {
-        const Vec3 a = junctions_.at(from);
-        const Vec3 b = junctions_.at(to);
-        const float between = distance(a, b);
-        const float length = between - pad_;
-        if (length <= 0) fail(where, "has junctions " + from + " and " + to + " too close for a road");
-        const Vec3 along = (b - a) * (1.0f / between);
-        const float yaw = headingOf(along);
-        const Vec3 middle = (a + b) * 0.5f;
-        const std::string name = street + "_" + from + to;
-        Object& road = roads_.createChild(name);
-        surface(road, middle, yaw, {width_, 0, length});
-        centreLine(road, length);
-        const Vec3 right = cross({0, 1, 0}, along);
-        const float offset = (width_ + kerbWidth_) * 0.5f;
-        kerb(name + "_Right", middle + right * offset, yaw, length);
-        kerb(name + "_Left", middle - right * offset, yaw, length);
+    // Railings that keep the bus on the deck, and the deck itself beneath
+    // the road surface, in the segment's own frame.
+    void bridgeSides(Object& road, const RoadSegment& s, float length) {
+        if (railing_.y <= 0) fail(in("streets"), s.street + " is a bridge, but the town has no 'bridge' looks");
+        const float offset = (s.width + railing_.x) * 0.5f;
+        const Vec3 rail{railing_.x, railing_.y, length};
+        for (const auto& [name, side] : {std::pair{"RailingRight", 1.0f}, std::pair{"RailingLeft", -1.0f}}) {
+            Object& r = part(road, name, Shape::Kind::Box, rail, {side * offset, railing_.y * 0.5f, 0}, bridgeColor_);
+            solidBox(r, rail);
+        }
+        part(road, "Deck", Shape::Kind::Box, {s.width + railing_.x * 2, deckDepth_, length},
+             {0, -deckDepth_ * 0.5f - kMarkingLift, 0}, bridgeColor_);
     }
 
     void surface(Object& o, Vec3 centre, float yaw, Vec3 size) {
@@ -243,13 +239,139 @@ private:
         shape(strip, Shape::Kind::Box, size, kerbColor_);
     }
 
+    const RoadGraph& graph_;
     Object& roads_;
     Object& pavements_;
-    std::map<std::string, Vec3> junctions_;
-    float width_ = 0, pad_ = 0, top_ = 0;
-    Color asphalt_, markingColor_, kerbColor_;
+    Color asphalt_, markingColor_, kerbColor_, bridgeColor_;
     float markingWidth_ = 0, dash_ = 0, gap_ = 0;
     float kerbWidth_ = 0, kerbHeight_ = 0;
+    Vec3 railing_{};
+    float deckDepth_ = 0;
+};
+
+// Ground beyond the level scene's own, as slabs level with it.
+void land(Object& town, const json& doc) {
+    Object& group = town.createChild("Land");
+    const Color grass = color(doc, "color", in("land"));
+    const json& pieces = list(doc, "pieces", in("land"));
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::string where = item(in("land.pieces"), k);
+        const Vec3 size = ground(pieces[k], "size", where);
+        Object& piece = group.createChild(text(pieces[k], "name", where));
+        piece.transform().setLocalPosition(ground(pieces[k], "at", where));
+        auto& c = piece.add<Collider>();
+        c.kind = Collider::Kind::Ground;
+        c.size = size;
+        shape(piece, Shape::Kind::Plane, size, grass);
+    }
+}
+
+// Rivers and ponds: a flat surface over a bed, and a trigger volume that
+// any vehicle that ends up in the water is inside. A body of water below
+// the ground (a river in a gap of the land) shows its banks. The volume
+// reaches `reach` above the surface, so a bridge deck over water lies
+// clear of it where the surface is that far below the deck.
+void water(Object& town, const json& doc) {
+    Object& group = town.createChild("Water");
+    const Color surfaceColor = color(doc, "color", in("water"));
+    const Color bankColor = color(doc, "bankColor", in("water"));
+    const float reach = number(doc, "reach", in("water"));
+    const json& bodies = list(doc, "bodies", in("water"));
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        const std::string where = item(in("water.bodies"), k);
+        const Vec3 size = ground(bodies[k], "size", where);
+        const float level = number(bodies[k], "surface", where);
+        const float depth = number(bodies[k], "depth", where);
+        if (size.x <= 0 || size.z <= 0 || depth <= 0) fail(where, "needs a size and a depth above 0");
+        Object& body = group.createChild(text(bodies[k], "name", where));
+        body.transform().setLocalPosition(ground(bodies[k], "at", where, level));
+        shape(body, Shape::Kind::Plane, size, surfaceColor);
+        solidBox(body, {size.x, depth + reach, size.z}, {0, (reach - depth) * 0.5f, 0}).isTrigger = true;
+        Object& bed = body.createChild("Bed");
+        bed.transform().setLocalPosition({0, -depth, 0});
+        auto& floor = bed.add<Collider>();
+        floor.kind = Collider::Kind::Ground;
+        floor.size = size;
+        if (level >= 0) continue;
+        const float wall = depth - level;  // from the bed up to the ground
+        const float y = (wall * 0.5f) - depth;
+        part(body, "BankWest", Shape::Kind::Box, {0.2f, wall, size.z}, {-size.x * 0.5f, y, 0}, bankColor);
+        part(body, "BankEast", Shape::Kind::Box, {0.2f, wall, size.z}, {size.x * 0.5f, y, 0}, bankColor);
+        part(body, "BankSouth", Shape::Kind::Box, {size.x, wall, 0.2f}, {0, y, -size.z * 0.5f}, bankColor);
+        part(body, "BankNorth", Shape::Kind::Box, {size.x, wall, 0.2f}, {0, y, size.z * 0.5f}, bankColor);
+    }
+}
+
+// Zebra crossings over a road, with people walking to and fro across them
+// from one pavement to the other. They are for show: nothing collides
+// with them.
+class Crossings {
+public:
+    Crossings(Object& town, const json& doc, const RoadGraph& graph, float kerbWidth)
+        : root_(town.createChild("Crossings")), graph_(graph), kerb_(kerbWidth) {
+        const std::string where = in("pedestrians");
+        height_ = number(doc, "height", where);
+        speed_ = number(doc, "speed", where);
+        stripe_ = vec3(doc, "stripe", where);
+        stripeColor_ = color(doc, "stripeColor", where);
+        const json& colors = list(doc, "colors", where);
+        for (std::size_t k = 0; k < colors.size(); ++k) colors_.push_back(colorValue(colors[k], item(where + ".colors", k)));
+        if (colors_.empty()) fail(where + ".colors", "needs at least one colour");
+        const json& entries = list(doc, "crossings", where);
+        for (std::size_t k = 0; k < entries.size(); ++k) crossing(entries[k], item(where + ".crossings", k));
+    }
+
+private:
+    void crossing(const json& entry, const std::string& where) {
+        const Vec3 at = ground(entry, "at", where);
+        const RoadSegment* road = graph_.segmentAt(at);
+        if (!road) fail(where + ".at", "is on no road between junctions");
+        const int walkers = whole(entry, "walkers", where);
+        Object& c = root_.createChild(text(entry, "name", where));
+        c.transform().setLocalPosition(at + Vec3{0, graph_.surfaceHeight(), 0});
+        // The walk runs across the road: local z from one kerb to the other.
+        const Vec3 along = graph_.junctions()[road->to].at - graph_.junctions()[road->from].at;
+        c.transform().setLocalRotation(heading(headingOf(cross({0, 1, 0}, along))));
+        const float half = road->width * 0.5f;
+        const int stripes = static_cast<int>(road->width / (stripe_.z * 2));
+        for (int i = 0; i < stripes; ++i)
+            part(c, "Stripe" + std::to_string(i), Shape::Kind::Box, stripe_,
+                 {0, kMarkingLift, -half + stripe_.z * (2.0f * static_cast<float>(i) + 1.0f)}, stripeColor_);
+        const float end = half + kerb_ * 0.5f;
+        for (int i = 0; i < walkers; ++i) walker(c, i, end);
+    }
+
+    void walker(Object& crossing, int i, float end) {
+        const float lane = (static_cast<float>(i % 2) - 0.5f) * stripe_.x * 0.5f;
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;  // every other one sets off from the far side
+        const Vec3 from = crossing.transform().transformPoint({lane, 0, side * end});
+        const Vec3 to = crossing.transform().transformPoint({lane, 0, -side * end});
+        Object& w = crossing.createChild("Walker" + std::to_string(i));
+        w.transform().setPosition(from);
+        const Color clothes = colors_[(next_++) % colors_.size()];
+        const float body = height_ * kBodyShare;
+        part(w, "Body", Shape::Kind::Cylinder, {kBodyWidth, body, kBodyWidth}, {0, body * 0.5f, 0}, clothes);
+        const float head = height_ - body;
+        part(w, "Head", Shape::Kind::Sphere, {head, head, head}, {0, body + head * 0.5f, 0}, kSkin);
+        auto& follower = w.add<PathFollower>();
+        follower.points = {from, to};
+        follower.speed = speed_;
+        follower.loop = true;
+        follower.currentWaypoint = 1;
+    }
+
+    static constexpr float kBodyShare = 0.85f;  // of a walker's height, the rest is the head
+    static constexpr float kBodyWidth = 0.5f;
+    static constexpr Color kSkin{0.85f, 0.68f, 0.55f, 1};
+
+    Object& root_;
+    const RoadGraph& graph_;
+    float kerb_;
+    float height_ = 0, speed_ = 0;
+    Vec3 stripe_{};
+    Color stripeColor_;
+    std::vector<Color> colors_;
+    std::size_t next_ = 0;
 };
 
 void buildings(Object& town, const json& entries) {
@@ -389,12 +511,15 @@ private:
 
 Object& buildTown(Object& worldRoot, const json& town) {
     Object& root = worldRoot.createChild(kTownName);
-    RoadLayout roads(root, town);
-    roads.junctions(list(town, "junctions", kWhere));
-    roads.streets(list(town, "streets", kWhere));
+    const RoadGraph graph = RoadGraph::read(town);
+    RoadLayout(root, town, graph).build();
+    if (town.contains("land")) land(root, member(town, "land", kWhere));
+    if (town.contains("water")) water(root, member(town, "water", kWhere));
     buildings(root, list(town, "buildings", kWhere));
     trees(root, list(town, "trees", kWhere));
-    Traffic(root, member(town, "traffic", kWhere), roads.surfaceHeight());
+    Traffic(root, member(town, "traffic", kWhere), graph.surfaceHeight());
+    if (town.contains("pedestrians"))
+        Crossings(root, member(town, "pedestrians", kWhere), graph, number(member(town, "pavement", kWhere), "width", in("pavement")));
     return root;
 }
 

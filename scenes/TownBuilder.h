@@ -9,14 +9,25 @@
 //               (colour, width, dash and gap of the centre line)
 //   pavement    width, height and colour of the kerbed strips beside roads
 //   junctions   named points ("A1", ...), each a square pad of junctionSize
-//   streets     a name and the junctions it runs through; every stretch
-//               between two junctions becomes a road segment
+//   streets     a name, the junctions it runs through, and optionally its
+//               width (else the road's) and "bridge": true; every stretch
+//               between two junctions becomes a road segment (RoadGraph)
+//   bridge      looks of bridge streets: railingWidth, railingHeight, the
+//               deckDepth under the road and their color
+//   land        color and pieces (name, at, size [x, z]): ground slabs
+//               level with the scene's own ground, beyond it
+//   water       color, bankColor, reach (how far above the surface its
+//               volume goes) and bodies (name, at, size [x, z], surface
+//               height, depth of the bed below it)
 //   buildings   name, at, size [x, y, z], color
 //   trees       at, height
 //   traffic     car (body, cabin, wheelRadius, wheelWidth, rideHeight),
 //               paths (name, closed list of lane points), cars (name, path,
 //               from: the waypoint it starts on, speed in m/s, color),
 //               stoppers (name, at, heading, size: volumes that hold cars)
+//   pedestrians walkers' height, speed and colors, and the zebra
+//               crossings (name, at: a point on a road between junctions,
+//               walkers) with their stripe size and stripeColor
 //   furniture   the sizes and looks of stops, route markers, passengers and
 //               road-event signs that the level content places
 //

@@ -9,4 +9,6 @@ void AnalyticsService::logEvent(const std::string& name, const Parameters& param
     journal_.append({{"event", name}, {"parameters", std::move(params)}});
 }
 
+void AnalyticsService::logDesignEvent(const std::string& name) { journal_.append({{"design", name}}); }
+
 }  // namespace busrun

@@ -17,6 +17,9 @@ public:
     explicit AnalyticsService(EventJournal journal) : journal_(std::move(journal)) {}
 
     void logEvent(const std::string& name, const Parameters& parameters = {});
+    // A game-design event (progress through the game), kept apart from the
+    // named events.
+    void logDesignEvent(const std::string& name);
     const EventJournal& journal() const { return journal_; }
 
 private:

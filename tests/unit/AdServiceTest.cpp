@@ -268,14 +268,25 @@ TEST_F(AdService, ShownAgainAfterAHideTheBannerRedisplaysWithoutANewLoad) {
 }
 
 TEST_F(AdService, FacadeRewardCodeActsOnceThenIsConsumed) {
-    facade().ShowRewardedVideo(ZentivoAds::kReviveCode);
+    // The fuel revive asks through the facade with code 100.
+    game.run("click levelDescriptionPanel/OK");
+    game.run("call GameManagerU.showLevelFailed");
+    game.run("click levelFailedPanel/ReviveFuel");
+    game.run("click revivePanel/Yes");
     EXPECT_EQ(facade().sc, 100);
     game.frames(2);
     game.run("ads watch");
     game.frames(2);
     EXPECT_EQ(facade().sc, 0);
     EXPECT_EQ(logged("onRewardedVideoCompleted"), 1);
-    EXPECT_EQ(logged("ShowRewardedVideo"), 1);
+    EXPECT_EQ(logged("revive"), 1);
+
+    // A fuel video asked for afterwards straight from the manager pays the
+    // fuel only: the revive does not come again.
+    game.seconds(1.5);
+    watchVideo(7);
+    EXPECT_EQ(logged("onRewardedVideoCompleted"), 2);
+    EXPECT_EQ(logged("revive"), 1);
 
     // Asked for through the facade's loading call, the code stays as it was.
     facade().sc = 150;

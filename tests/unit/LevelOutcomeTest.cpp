@@ -1,5 +1,5 @@
-// The level's reports and the cross-promotion hand-over, seen through the
-// hooks the services install.
+// The level's completion reports, read from the analytics and attribution
+// journals, and the cross-promotion hand-over through its hook.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "level/LevelSeams.h"
 #include "menu/MenuManager.h"
 #include "platform/Object.h"
+#include "platform/sdk/SdkServices.h"
 
 namespace busrun {
 namespace {
@@ -19,11 +20,6 @@ class LevelOutcome : public testing::Test {
 protected:
     void SetUp() override {
         saved_ = LevelSeams::get();
-        auto& seams = LevelSeams::get();
-        seams.designEvent = [this](const std::string& name) { design_.push_back(name); };
-        seams.attributionEvent = [this](const std::string& token, const std::string& id) {
-            attribution_.emplace_back(token, id);
-        };
     }
     void TearDown() override { LevelSeams::get() = saved_; }
 
@@ -43,6 +39,11 @@ TEST_F(LevelOutcome, CompletionReportsOnlyForTheReportedLevels) {
         game_.frames(1);
         game_.run("call GameManagerU.SendLog");
     }
+    const SdkServices& services = game_.runtime().sdk();
+    for (const auto& record : services.analytics.journal().records())
+        if (record.contains("design")) design_.push_back(record["design"]);
+    for (const auto& record : services.attribution.journal().records())
+        attribution_.emplace_back(record["token"], record["transactionId"]);
     EXPECT_EQ(design_, (std::vector<std::string>{"complete_level_1", "complete_level_3", "complete_level_5", "complete_level_10"}));
     ASSERT_EQ(attribution_.size(), 4u);
     for (std::size_t i = 0; i < attribution_.size(); ++i) {

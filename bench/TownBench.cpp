@@ -1,0 +1,48 @@
+// The town on its own: building it from its file (roads, land, water,
+// buildings, trees, traffic and crossings) into a loaded level scene, and
+// reading its road graph, which route checks do without building anything.
+
+#include <benchmark/benchmark.h>
+
+#include "BenchGame.h"
+#include "platform/Object.h"
+#include "scenes/Assets.h"
+#include "scenes/RoadGraph.h"
+#include "scenes/TownBuilder.h"
+
+namespace {
+
+using busrun::bench::BenchGame;
+
+void BM_TownBuild(benchmark::State& state) {
+    BenchGame game({"play 2", "frames 2"});
+    const nlohmann::json town = busrun::assets::loadJson(busrun::scenes::kTownFile);
+    busrun::Object& world = game.runner.resolve("World");
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        busrun::Object& scratch = world.createChild("ScratchTown");
+        busrun::Object& built = busrun::scenes::buildTown(scratch, town);
+        state.PauseTiming();
+        objects = 0;
+        std::vector<const busrun::Object*> todo{&built};
+        while (!todo.empty()) {
+            const busrun::Object* o = todo.back();
+            todo.pop_back();
+            ++objects;
+            for (std::size_t k = 0; k < o->childCount(); ++k) todo.push_back(o->child(k));
+        }
+        game.runtime.destroy(scratch);
+        game.runtime.frame(busrun::ScenarioRunner::kFrameSeconds);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_TownBuild)->Unit(benchmark::kMillisecond);
+
+void BM_RoadGraphRead(benchmark::State& state) {
+    const nlohmann::json town = busrun::assets::loadJson(busrun::scenes::kTownFile);
+    for (auto _ : state) benchmark::DoNotOptimize(busrun::scenes::RoadGraph::read(town));
+}
+BENCHMARK(BM_RoadGraphRead);
+
+}  // namespace
