@@ -217,7 +217,7 @@ void StoreManager::Buy() {
             // The wallet keeps whole coins; halves go to the even neighbour.
             s.setInt(keys::TotalCash, static_cast<std::int32_t>(std::nearbyint(_TotalCash)));
             s.setInt(keys::playerLock(Index), 1);
-            if (const auto& report = StoreReports::get().designEvent) report(kDesignEvent);
+            runtime().sdk().analytics.logDesignEvent(kDesignEvent);
             runtime().sdk().attribution.trackEvent(buyBusToken, kDesignEvent);
             ShowStoreElement();
             message = kPurchased;

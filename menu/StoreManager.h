@@ -22,17 +22,6 @@ struct _StoreElementProperties {
     Ref<Object> _Properties;  // the stats panel
 };
 
-// The design event of a purchase for the game-analytics service, which the
-// game does not have yet: empty until it installs itself, and until then
-// nothing is reported.
-struct StoreReports {
-    std::function<void(const std::string& designEvent)> designEvent;
-    static StoreReports& get() {
-        static StoreReports reports;
-        return reports;
-    }
-};
-
 class StoreManager : public Behaviour<StoreManager> {
 public:
     static constexpr const char* kClassName = "StoreManager";

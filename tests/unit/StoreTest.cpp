@@ -118,6 +118,9 @@ TEST(StoreButton, AsksForTheGameplayInterstitialAndReportsAPurchase) {
     ASSERT_FALSE(records.empty());
     EXPECT_NE(records.back().dump().find("use_coins_to_buy_skin"), std::string::npos) << records.back().dump();
     EXPECT_NE(records.back().dump().find("b7k2qs"), std::string::npos) << records.back().dump();
+    const auto& design = sdk.analytics.journal().records();
+    ASSERT_FALSE(design.empty());
+    EXPECT_EQ(design.back().value("design", ""), "use_coins_to_buy_skin");
 
     // With ads removed the press asks for nothing.
     sdk.mediation.closeAd();
