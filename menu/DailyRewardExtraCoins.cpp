@@ -1,7 +1,7 @@
 #include "menu/DailyRewardExtraCoins.h"
 
 #include "ads/TarvikAdsManager.h"
-#include "menu/MenuLinks.h"
+#include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
@@ -25,7 +25,7 @@ void DailyRewardExtraCoins::onVideoCompleted() {
     auto& s = runtime().settings();
     if (s.getInt(keys::RewardNo, 0) != kRewardNo) return;
     s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kExtraCoins);
-    links::refreshCoins();
+    menu::refreshCoins();
     object().setActive(false);
     s.setInt(keys::RewardNo, 0);
     const auto& event = DailyRewardEventSeam::get();

@@ -3,7 +3,6 @@
 #include "menu/DailyRewardDayWindow.h"
 #include "menu/DailyRewardTimer.h"
 #include "menu/MenuCalls.h"
-#include "menu/MenuLinks.h"
 #include "menu/StoreManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -51,7 +50,7 @@ void DailyRewardManager::openPanel() {
 void DailyRewardManager::CollectDailyReward() {
     runtime().settings().setInt(keys::FirstTimeDailyRewardEver, 1);
     payPrize(todayBonusIndex);
-    links::refreshCoins();
+    menu::refreshCoins();
     currentBonusIndex = todayBonusIndex + 1 > kDays - 1 ? 0 : todayBonusIndex + 1;
     DailyRewardTimer::StartNewPeriod(runtime());
     runtime().settings().setInt(keys::BonusIndex, currentBonusIndex);
@@ -74,12 +73,12 @@ void DailyRewardManager::HideBonusPanel() { setActive(dailyRewardMainPanel, fals
 
 void DailyRewardManager::DayAward3() {
     busPrize(kDay3BusPrice, true);
-    links::refreshCoins();
+    menu::refreshCoins();
 }
 
 void DailyRewardManager::DayAward7() {
     busPrize(kDay7BusPrice, true);
-    links::refreshCoins();
+    menu::refreshCoins();
 }
 
 int DailyRewardManager::firstUnownedBus(float price, bool higher) const {

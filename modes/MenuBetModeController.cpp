@@ -2,7 +2,6 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "menu/MenuCalls.h"
-#include "menu/MenuLinks.h"
 #include "menu/MenuManager.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
@@ -86,7 +85,7 @@ void MenuBetModeController::VideoReward() {
     m_wathingVideo = false;
     auto& s = runtime().settings();
     s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kVideoCoins);
-    links::refreshCoins();
+    menu::refreshCoins();
     CloseScreens();
 }
 
