@@ -329,6 +329,11 @@ void ScenarioRunner::execute(const std::string& line) {
     if (cmd == "dump") return dump();
     if (cmd == "drive") return drive(w);
     if (cmd == "teleport") return teleport(w);
+    if (cmd == "show" || cmd == "hide") {
+        need(w, 2, "show|hide PATH");
+        resolve(w[1]).setActive(cmd == "show");
+        return;
+    }
     if (cmd == "autopilot") return autopilot(w);
     if (cmd == "launch") return launch(w);
     if (cmd == "ads") return scenario::adsCommand(runtime_, w);

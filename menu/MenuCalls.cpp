@@ -1,6 +1,7 @@
 #include "menu/MenuCalls.h"
 
 #include "level/GeneralAudioManager.h"
+#include "level/MyEarning.h"
 #include "platform/Reflect.h"
 #include "platform/Runtime.h"
 
@@ -12,6 +13,10 @@ void playNextSound() {
 
 void playBackSound() {
     if (GeneralAudioManager* sounds = GeneralAudioManager::Instance.get()) sounds->PlayBackButtonClip();
+}
+
+void refreshCoins() {
+    if (MyEarning* coins = MyEarning::instance.get()) coins->UpdateCash();
 }
 
 bool callOperation(Runtime& runtime, const std::string& className, const std::string& operation) {

@@ -1,7 +1,7 @@
 #pragma once
 // How the menu's and the start-up's components reach what the scene may or
-// may not hold: objects, the click sounds, and operations of classes that
-// may be absent (the bus store, the coin display). An absent one is skipped.
+// may not hold: objects, the click sounds, the coin display, and operations
+// of classes that may be absent (the bus store). An absent one is skipped.
 
 #include <string>
 
@@ -20,6 +20,9 @@ inline void setActive(const Ref<Object>& o, bool active) {
 
 void playNextSound();
 void playBackSound();
+// Every coin display shows the wallet again (the level reward panel's coin
+// display, where the scene has one).
+void refreshCoins();
 
 // Runs the public operation (no arguments) of the first live component of
 // className; false when there is none or it has no such operation.

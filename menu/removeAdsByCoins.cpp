@@ -9,8 +9,6 @@ namespace busrun {
 
 namespace {
 constexpr int kBalanceWhenMissing = 100;
-constexpr const char* kCoinDisplay = "MyEarning";
-constexpr const char* kRefreshCoins = "UpdateCash";
 
 }  // namespace
 
@@ -36,7 +34,7 @@ void removeAdsByCoins::BuyRemoveAdsBy_Coin() {
 }
 
 void removeAdsByCoins::removeads() {
-    menu::callOperation(runtime(), kCoinDisplay, kRefreshCoins);
+    menu::refreshCoins();
     menu::setActive(RemoveAdsBuy, false);
     menu::setActive(LockRemoveads, true);
     runtime().settings().setInt(keys::RemoveAds, 1);

@@ -1,5 +1,7 @@
 #include "scenes/BusBuilder.h"
 
+#include <optional>
+
 #include "level/Camera_Manager.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -58,15 +60,55 @@ AudioSource& sound(Object& bus, const std::string& name, const std::string& clip
     return s;
 }
 
+// The bus's looks: body in its paint, the window band all round and the
+// wheels; returns the wheel objects, in the order of wheelPlaces().
+std::vector<Object*> addLooks(Object& bus, float length, float height, int decks, Color paint) {
+    part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, {0, kBodyBottom + height * 0.5f, 0}, paint);
+    // The window band all round; its material slots follow the bus models
+    // (the in-cab camera makes the right one see-through).
+    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
+                        {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
+    glass.object().setTag("Glass");
+    glass.materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
+    if (decks > 1)
+        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
+             {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
+
+    std::vector<Object*> wheels;
+    for (const Vec3& at : wheelPlaces(length)) {
+        // The vehicle turns each wheel object about its x axis (the axle);
+        // a cylinder stands on its y axis, so the tyre lies on its side.
+        Object& wheel = bus.createChild("Wheel" + std::to_string(wheels.size()));
+        wheel.transform().setLocalPosition(at);
+        Shape& tyre = part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
+        tyre.object().transform().setLocalEuler({0, 0, 90});
+        wheels.push_back(&wheel);
+    }
+    return wheels;
+}
+
+std::string nameOf(const json& entry, const std::string& what) {
+    if (!entry.contains("name") || !entry["name"].is_string()) throw assets::ContentError(what + ".name must be a text");
+    return entry["name"].get<std::string>();
+}
+
+float heightOf(int decks) { return kDeckHeight + (decks > 1 ? kUpperDeck : 0); }
+
 }  // namespace
 
+Object& buildBusModel(Object& parent, const json& entry, const std::string& what, std::optional<Color> paint) {
+    Object& bus = parent.createChild(nameOf(entry, what));
+    const int decks = entry.value("decks", 1);
+    addLooks(bus, entry.value("length", 12.0f), heightOf(decks), decks, paint.value_or(colourOf(entry, what)));
+    return bus;
+}
+
 Object& buildBus(Object& parent, const json& entry, const std::string& what) {
-    if (!entry.contains("name") || !entry["name"].is_string()) throw assets::ContentError(what + ".name must be a text");
-    Object& bus = parent.createChild(entry["name"].get<std::string>());
+    Object& bus = parent.createChild(nameOf(entry, what));
     bus.setTag("Player");
     const float length = entry.value("length", 12.0f);
     const int decks = entry.value("decks", 1);
-    const float height = kDeckHeight + (decks > 1 ? kUpperDeck : 0);
+    const float height = heightOf(decks);
     const Color paint = colourOf(entry, what);
 
     auto& body = bus.add<Rigidbody>();
@@ -82,26 +124,7 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what) {
     vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", "engine_start", false));
     vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));
 
-    part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, hull.center, paint);
-    // The window band all round; its material slots follow the bus models
-    // (the in-cab camera makes the right one see-through).
-    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
-                        {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
-    glass.object().setTag("Glass");
-    glass.materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
-    if (decks > 1)
-        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
-             {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
-
-    for (std::size_t i = 0; i < vehicle.wheelPositions.size(); ++i) {
-        // The vehicle turns each wheel object about its x axis (the axle);
-        // a cylinder stands on its y axis, so the tyre lies on its side.
-        Object& wheel = bus.createChild("Wheel" + std::to_string(i));
-        wheel.transform().setLocalPosition(vehicle.wheelPositions[i]);
-        Shape& tyre = part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
-        tyre.object().transform().setLocalEuler({0, 0, 90});
-        vehicle.wheelVisuals.emplace_back(&wheel);
-    }
+    for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
 
     // The driver's view, switched on by the camera button.
     Object& cab = bus.createChild("InCabCamera");

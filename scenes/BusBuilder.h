@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/Color.h"
 
 namespace busrun {
 
@@ -12,6 +17,11 @@ namespace scenes {
 // glass, engine sounds, the in-cab camera and the camera switcher. entry is
 // its record in gameplay.json ("name", "color", "length", "decks").
 Object& buildBus(Object& parent, const nlohmann::json& entry, const std::string& what);
+
+// The same bus as a display model only (body, glass, wheels; no physics,
+// no controls, no sounds), in its own colour or the given paint. Active.
+Object& buildBusModel(Object& parent, const nlohmann::json& entry, const std::string& what,
+                      std::optional<Color> paint = std::nullopt);
 
 }  // namespace scenes
 }  // namespace busrun

@@ -32,9 +32,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
+#include "scenes/BetModeBuilder.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
 
 namespace busrun::scenes {
@@ -581,6 +583,7 @@ void buildGamePlay(Scene& scene) {
     giveHazardTrigger(controller);
     buildWorld(scene, doc, gm);
     buildTownAndLevels(*gm.levelsdata);
+    addBusPaint(gm);
     buildCameras(scene);
     Object& canvas = scene.create("Canvas");
     buildDrivingScreen(canvas, gm);
@@ -592,6 +595,7 @@ void buildGamePlay(Scene& scene) {
     wireRoadEvents(canvas, gm);
     gm.levelEventTokens = completionTokens();
     gm.storeLink = kStoreLink;
+    buildBetRun(scene, gm);
 }
 
 }  // namespace busrun::scenes

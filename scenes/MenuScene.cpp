@@ -2,9 +2,12 @@
 // adding its part of the menu.
 
 #include "platform/Scene.h"
+#include "scenes/BetModeBuilder.h"
+#include "scenes/DailyRewardBuilder.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/StoreBuilder.h"
 
 namespace busrun::scenes {
 
@@ -15,6 +18,9 @@ void buildMenu(Scene& scene) {
     buildLevelGrid(parts);
     // The store's and the other menu parts' builders go here, before the
     // links, which look for their objects by name.
+    buildStore(scene);
+    buildDailyRewards(scene);
+    buildBetMenu(scene);
     linkMenuObjects(parts);
 }
 

@@ -66,6 +66,11 @@
 #include "menu/Fade.h"
 #include "menu/LevelSelection.h"
 #include "menu/LevelSelectionDemo.h"
+#include "menu/DailyRewardDayWindow.h"
+#include "menu/DailyRewardExtraCoins.h"
+#include "menu/DailyRewardManager.h"
+#include "menu/DailyRewardReset.h"
+#include "menu/DailyRewardTimer.h"
 #include "menu/Loadingscreen.h"
 #include "menu/Loadper.h"
 #include "menu/Lock.h"
@@ -76,12 +81,18 @@
 #include "menu/ScrollChecker.h"
 #include "menu/SelectionBox.h"
 #include "menu/ShowPopUp.h"
+#include "menu/SmoothCamera2D.h"
+#include "menu/StoreManager.h"
+#include "menu/StoreScreenLink.h"
+#include "menu/busselection.h"
 #include "menu/loadingImage.h"
 #include "menu/removeAdsByCoins.h"
 #include "startup/AAA.h"
 #include "startup/PrivacyManager.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
+#include "modes/GameplayBetMode.h"
+#include "modes/MenuBetModeController.h"
 #include "platform/Animator.h"
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
@@ -187,6 +198,17 @@ void describeAllClasses() {
     classInfoOf<ShowPopUp>();
     classInfoOf<PrivacyManager>();
     classInfoOf<AAA>();
+    classInfoOf<StoreManager>();
+    classInfoOf<StoreScreenLink>();
+    classInfoOf<SmoothCamera2D>();
+    classInfoOf<busselection>();
+    classInfoOf<DailyRewardManager>();
+    classInfoOf<DailyRewardTimer>();
+    classInfoOf<DailyRewardDayWindow>();
+    classInfoOf<DailyRewardExtraCoins>();
+    classInfoOf<DailyRewardReset>();
+    classInfoOf<MenuBetModeController>();
+    classInfoOf<GameplayBetMode>();
     classInfoOf<AudioSource>();
     classInfoOf<Animator>();
     classInfoOf<Shape>();

@@ -1,0 +1,35 @@
+#include "menu/DailyRewardExtraCoins.h"
+
+#include "ads/TarvikAdsManager.h"
+#include "menu/MenuCalls.h"
+#include "platform/Runtime.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+void DailyRewardExtraCoins::onEnable() {
+    subscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { onVideoCompleted(); });
+}
+
+void DailyRewardExtraCoins::onDisable() {
+    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_);
+    subscription_ = 0;
+}
+
+void DailyRewardExtraCoins::OnButtonClick() {
+    runtime().settings().setInt(keys::RewardNo, kRewardNo);
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
+}
+
+void DailyRewardExtraCoins::onVideoCompleted() {
+    auto& s = runtime().settings();
+    if (s.getInt(keys::RewardNo, 0) != kRewardNo) return;
+    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kExtraCoins);
+    menu::refreshCoins();
+    object().setActive(false);
+    s.setInt(keys::RewardNo, 0);
+    const auto& event = DailyRewardEventSeam::get();
+    if (event.eventRunning && event.eventRunning() && event.showStartWindow) event.showStartWindow();
+}
+
+}  // namespace busrun

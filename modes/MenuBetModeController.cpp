@@ -1,0 +1,112 @@
+#include "modes/MenuBetModeController.h"
+
+#include "ads/TarvikAdsManager.h"
+#include "menu/MenuCalls.h"
+#include "menu/MenuManager.h"
+#include "modes/GameModeManager.h"
+#include "platform/Runtime.h"
+#include "state/SavedKeys.h"
+
+namespace busrun {
+
+using menu::setActive;
+
+void MenuBetModeController::start() {
+    GameModeManager* modes = GameModeManager::Instance.get();
+    if (!modes) {
+        runtime().log().line("MenuBetModeController: no game-mode manager; mode choices go nowhere.");
+        return;
+    }
+    modes_ = Ref<GameModeManager>(modes);
+    modeSubscription_ = modes->Entity_OnGameModeSelected.subscribe([this](GameMode mode) { route(mode); });
+}
+
+void MenuBetModeController::onDestroy() {
+    // The manager outlives the menu: it must not call back into it.
+    if (GameModeManager* modes = modes_.get()) modes->Entity_OnGameModeSelected.unsubscribe(modeSubscription_);
+}
+
+void MenuBetModeController::onEnable() {
+    videoSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { VideoReward(); });
+}
+
+void MenuBetModeController::onDisable() {
+    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(videoSubscription_);
+    videoSubscription_ = 0;
+}
+
+void MenuBetModeController::route(GameMode mode) {
+    if (mode == GameMode::BET_MODE) return OnSelectedBetMode();
+    MenuManager* menu = MenuManager::instance.get();
+    if (!menu) return;
+    if (mode == GameMode::EVENT_MODE) return menu->OnClickPlayEvent(GameMode::EVENT_MODE);
+    menu->OnclickPlay();
+}
+
+void MenuBetModeController::OnSelectedBetMode() { setActive(m_tutorialScreen, true); }
+
+void MenuBetModeController::OpenChooseScreen() {
+    setActive(m_tutorialScreen, false);
+    setActive(m_chooseScreen, true);
+}
+
+void MenuBetModeController::ChooseBet(int index) {
+    GameModeManager* modes = modes_.get();
+    if (!modes) return;
+    const auto& prices = modes->Prices();
+    if (index < 0 || index >= static_cast<int>(prices.size())) {
+        runtime().log().line("MenuBetModeController: no stake " + std::to_string(index) + "; nothing is paid.");
+        return;
+    }
+    auto& s = runtime().settings();
+    const int wallet = s.getInt(keys::TotalCash, 0);
+    const int stake = prices[static_cast<std::size_t>(index)];
+    if (wallet < stake) {
+        setActive(m_chooseScreen, false);
+        setActive(m_notEnoughCoinsScreen, true);
+        return;
+    }
+    modes->SetBetCash(stake);
+    s.setInt(keys::TotalCash, wallet - modes->BetCash());
+    modes->SetBetIndex(index);
+    setActive(m_busSelectionCanvas, true);
+    setActive(m_menuCavas, false);
+    CloseScreens();
+}
+
+void MenuBetModeController::WatchVideo() {
+    m_wathingVideo = true;
+    if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->showRewardedVideoAd();
+}
+
+void MenuBetModeController::VideoReward() {
+    // This screen goes by its own flag, not by the reward number.
+    if (!m_wathingVideo) return;
+    m_wathingVideo = false;
+    auto& s = runtime().settings();
+    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kVideoCoins);
+    menu::refreshCoins();
+    CloseScreens();
+}
+
+void MenuBetModeController::CloseScreens() {
+    setActive(m_tutorialScreen, false);
+    setActive(m_chooseScreen, false);
+    setActive(m_notEnoughCoinsScreen, false);
+}
+
+void MenuBetModeController::describe(Describe<MenuBetModeController>& d) {
+    d.field("m_tutorialScreen", &MenuBetModeController::m_tutorialScreen)
+     .field("m_chooseScreen", &MenuBetModeController::m_chooseScreen)
+     .field("m_notEnoughCoinsScreen", &MenuBetModeController::m_notEnoughCoinsScreen)
+     .field("m_menuCavas", &MenuBetModeController::m_menuCavas)
+     .field("m_busSelectionCanvas", &MenuBetModeController::m_busSelectionCanvas)
+     .field("m_wathingVideo", &MenuBetModeController::m_wathingVideo)
+     .operation("OnSelectedBetMode", &MenuBetModeController::OnSelectedBetMode)
+     .operation("OpenChooseScreen", &MenuBetModeController::OpenChooseScreen)
+     .operation("ChooseBet", &MenuBetModeController::ChooseBet)
+     .operation("WatchVideo", &MenuBetModeController::WatchVideo)
+     .operation("CloseScreens", &MenuBetModeController::CloseScreens);
+}
+
+}  // namespace busrun

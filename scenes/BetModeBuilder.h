@@ -1,0 +1,28 @@
+#pragma once
+// The bet mode's content.
+//
+// Menu: "BetMode" with the MenuBetModeController and its screens
+// "m_tutorialScreen", "m_chooseScreen" (stake buttons "Stake0" to "Stake2")
+// and "m_notEnoughCoinsScreen"; and "ModeSelectionWindow", plain mode
+// buttons that stand in for the seasonal event's mode-selection window
+// until that is built (nothing opens it yet). Build it after the store:
+// the stake choice leads to the store's bus selection.
+//
+// Level: the three checkpoint routes of assets/bet/routes.json under
+// "World/BetRoutes" ("EasyRoute", "MediumRoute", "HardRoute"; every
+// checkpoint starts hidden), the countdown "BetTimer" and the failure
+// screen "m_failedScreen", with the GameplayBetMode on "BetMode". Build it
+// after the level's screens: the run shows the level's engine panel.
+
+namespace busrun {
+
+class GameManagerU;
+class Scene;
+
+namespace scenes {
+
+void buildBetMenu(Scene& menu);
+void buildBetRun(Scene& level, GameManagerU& gm);
+
+}  // namespace scenes
+}  // namespace busrun

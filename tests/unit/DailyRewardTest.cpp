@@ -1,0 +1,84 @@
+// The daily reward's extra coins by rewarded video, through the ad service
+// and its simulated network.
+
+#include <gtest/gtest.h>
+
+#include "GameSession.h"
+#include "menu/DailyRewardExtraCoins.h"
+#include "platform/Runtime.h"
+#include "platform/sdk/SdkServices.h"
+
+namespace busrun {
+namespace {
+
+class ExtraCoins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Past the privacy gate into the menu, and past the gate's interstitial
+        // (no app-open ad on top of it).
+        game.run("ads appopen fails");
+        game.run("prefs int PrivacyAccepted 1");
+        game.run("boot");
+        game.seconds(2.1);
+        game.frames(2);
+        game.run("ads close");
+        game.frames(1);
+        game.expect("ads.onscreen == \"none\"");
+        game.expect("scene == \"Menu\"");
+        game.runtime().sdk().mediation.stockRewardedVideo(true);
+        game.frames(1);
+        game.run("click dailyRewardMainPanel/Collect");
+        game.expect("prefs TotalCash == 2100");
+        game.expect("shown dailyRewardExtraCoinsPanel == true");
+    }
+    void TearDown() override { DailyRewardEventSeam::get() = {}; }
+
+    void watchVideo() {
+        game.runtime().sdk().mediation.watchToEnd();
+        game.frames(2);
+    }
+
+    testkit::GameSession game;
+};
+
+TEST_F(ExtraCoins, AVideoWatchedToTheEndPays1500) {
+    game.run("click dailyRewardExtraCoinsPanel/Watch");
+    game.expect("prefs RewardNo == 10");
+    watchVideo();
+    game.expect("prefs TotalCash == 3600");
+    game.expect("prefs RewardNo == 0");
+    game.expect("shown dailyRewardExtraCoinsPanel == false");
+}
+
+TEST_F(ExtraCoins, AVideoForAnotherScreenPaysNothingHere) {
+    game.run("click dailyRewardExtraCoinsPanel/Watch");
+    // Another screen (the need-more-fuel window) asked for a video after
+    // this one.
+    game.run("prefs int RewardNo 7");
+    watchVideo();
+    game.expect("prefs TotalCash == 2100");
+    game.expect("prefs RewardNo == 7");
+    game.expect("shown dailyRewardExtraCoinsPanel == true");
+}
+
+TEST_F(ExtraCoins, ARunningEventOpensItsStartWindowAfterThePayment) {
+    int startWindows = 0;
+    bool running = true;
+    DailyRewardEventSeam::get().eventRunning = [&] { return running; };
+    DailyRewardEventSeam::get().showStartWindow = [&] { ++startWindows; };
+    game.run("click dailyRewardExtraCoinsPanel/Watch");
+    watchVideo();
+    EXPECT_EQ(startWindows, 1);
+
+    // Without a running event the window stays shut.
+    running = false;
+    game.seconds(5);  // the network loads the next video
+    game.run("show dailyRewardExtraCoinsPanel");
+    game.run("click dailyRewardExtraCoinsPanel/Watch");
+    watchVideo();
+    game.expect("prefs TotalCash == 5100");
+    EXPECT_EQ(startWindows, 1);
+}
+
+}  // namespace
+}  // namespace busrun
