@@ -116,7 +116,7 @@ void CampaignRunner::closePopups() {
             runner_.execute("ads close");
             closed = true;
         }
-        for (const char* button : {"dailyRewardExtraCoinsPanel/NoThanks", "dailyRewardMainPanel/Close"}) {
+        for (const char* button : {"dailyRewardExtraCoinsPanel/Close", "dailyRewardMainPanel/Close"}) {
             if (!shown(button)) continue;
             runner_.execute(std::string("click ") + button);
             closed = true;
@@ -133,10 +133,9 @@ void CampaignRunner::enterFromMenu(int level) {
     runner_.frames(1);
     runner_.execute("click LevelGrid/Level" + twoDigits(level));
     runner_.frames(1);
-    // The bus selection: the store's choose button loads the level with the
-    // bus the player owns. Where the store is not in the menu, the same call.
-    if (shown("BusSelection/Choose")) runner_.execute("click BusSelection/Choose");
-    else runner_.execute("call MenuManager.LoadGamePlay");
+    // The bus selection: its choose button takes the bus on show (the first
+    // one, which a new player owns) and loads the level.
+    runner_.execute("click Busselection/NextButton");
     step(kLoadSeconds);
     runner_.frames(kSettleFrames);
 }
@@ -199,8 +198,12 @@ CampaignLevel CampaignRunner::play(int level) {
     return result;
 }
 
-// Next on the complete screen: the next level at once, or the menu.
+// Next on the complete screen: the next level at once, or the menu. What
+// comes up over the complete screen first is taken as a player would: the
+// prize of a first completion collected, the rating thanked.
 bool CampaignRunner::goOn(int level) {
+    for (const char* button : {"thankYouPanel/Collect", "rateuspanelNew/ThanksBtn"})
+        if (shown(button)) runner_.execute(std::string("click ") + button);
     runner_.execute("click levelCompletePanel/Next");
     closePopups();
     step(kLoadSeconds);
