@@ -151,6 +151,12 @@ bool Autopilot::findRoute(Vec3 busPosition) {
         break;
     }
     if (!route_) return false;
+    // The traffic, looked for once: walkers pass through the bus, what it
+    // waits for is solid.
+    cars_.clear();
+    for (Component* c : runtime().componentsOfClass(kMoverClass))
+        if (auto* follower = dynamic_cast<PathFollower*>(c); follower && c->object().get<Collider>())
+            cars_.emplace_back(follower);
     marks_.clear();
     for (std::size_t i = 0; i < route_->points.size(); ++i) marks_.push_back(route_->distanceTo(static_cast<int>(i)));
     segment_ = 0;
@@ -180,14 +186,14 @@ void Autopilot::follow(VehicleController& bus) {
 // Traffic moves along its paths and yields to no one; a car in the lane
 // ahead, or about to cross it, is waited for with room to spare.
 float Autopilot::clearAheadMs(const VehicleController& bus) const {
-    const Vec3 front = bus.transform().transformPoint({0, 0, axles(bus).first + axles(bus).second + kBusNoseMetres});
+    const auto [rearAxle, base] = axles(bus);
+    const Vec3 front = bus.transform().transformPoint({0, 0, rearAxle + base + kBusNoseMetres});
     const Quat towards = bus.transform().rotation().inverse();
     float nearest = std::numeric_limits<float>::max();
-    for (Component* c : runtime().componentsOfClass(kMoverClass)) {
-        const auto* follower = dynamic_cast<const PathFollower*>(c);
-        const Object& mover = c->object();
-        // Walkers pass through the bus; what it waits for is solid.
-        if (!follower || !mover.activeInHierarchy() || !mover.get<Collider>()) continue;
+    for (const Ref<PathFollower>& car : cars_) {
+        const PathFollower* follower = car.get();
+        if (!follower || !follower->object().activeInHierarchy()) continue;
+        const Object& mover = follower->object();
         const Vec3 at = towards * flat(mover.transform().position() - front);
         const Vec3 heading = towards * flat(mover.transform().rotation() * Vec3{0, 0, 1});
         const float speed = follower->isPaused() ? 0.0f : follower->speed;

@@ -20,6 +20,7 @@
 namespace busrun {
 
 class LevelRoute;
+class PathFollower;
 class Rigidbody;
 class VehicleController;
 
@@ -90,6 +91,7 @@ private:
     Ref<VehicleController> bus_;
     Ref<Rigidbody> body_;
     Ref<LevelRoute> route_;
+    std::vector<Ref<PathFollower>> cars_;  // the traffic of the town
     std::vector<float> marks_;  // metres from the route's start to each point
     int segment_ = 0;           // the route segment the bus is on
     float along_ = 0;           // metres from the route's start
