@@ -155,6 +155,7 @@ CampaignLevel CampaignRunner::play(int level) {
     Cameras cameras(activeRoute(runtime_));
     const Autopilot* pilot = nullptr;
     for (Component* c : runtime_.componentsOfClass(Autopilot::kClassName)) pilot = dynamic_cast<const Autopilot*>(c);
+    const Ref<Object> driven(runtime_.findWithTag(kBusTag));
     bool refuelling = false;
     result.outcome = "timeout";
     while (simulated_ - startedAt < kLevelTimeLimit) {
@@ -162,7 +163,7 @@ CampaignLevel CampaignRunner::play(int level) {
         simulated_ += kWatchFrames * ScenarioRunner::kFrameSeconds;
         const GameManagerU* gm = GameManagerU::instance.get();
         if (!gm) break;
-        if (const Object* bus = runtime_.findWithTag(kBusTag)) {
+        if (const Object* bus = driven.get()) {
             const auto* vehicle = bus->get<VehicleController>();
             cameras.watch(*bus, vehicle ? vehicle->speedKmh() : 0.0f, runtime_.settings().getInt(keys::TotalCash));
         }

@@ -15,8 +15,11 @@ namespace busrun {
 Vec3 Transform::position() const { return transformPointFrom(owner_.parent(), localPosition_); }
 
 Quat Transform::rotation() const {
+    // Local rotations are kept normalised, so a root's needs no more work.
+    const Object* parent = owner_.parent();
+    if (!parent) return localRotation_;
     Quat q = localRotation_;
-    for (const Object* o = owner_.parent(); o; o = o->parent()) q = o->transform().localRotation_ * q;
+    for (const Object* o = parent; o; o = o->parent()) q = o->transform().localRotation_ * q;
     return q.normalized();
 }
 
@@ -37,6 +40,7 @@ void Transform::setPosition(Vec3 world) {
     const Object* parent = owner_.parent();
     if (!parent) {
         localPosition_ = world;
+        touched();
         return;
     }
     const Transform& pt = parent->transform();
@@ -44,11 +48,19 @@ void Transform::setPosition(Vec3 world) {
     // Undo the parent's scale along its own axes.
     const Vec3 s = pt.lossyScale();
     localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    touched();
 }
 
 void Transform::setRotation(Quat world) {
     const Object* parent = owner_.parent();
     localRotation_ = parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+    touched();
+}
+
+std::uint64_t Transform::changeStamp() const {
+    std::uint64_t latest = stamp_;
+    for (const Object* o = owner_.parent(); o; o = o->parent()) latest = std::max(latest, o->transform().stamp_);
+    return latest;
 }
 
 Vec3 Transform::lossyScale() const {

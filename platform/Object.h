@@ -3,6 +3,7 @@
 // flag, a transform and the components that give it behaviour. The scene
 // owns its root objects, every object owns its children and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,14 +21,23 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(owner) {}
+    explicit Transform(Object& owner) : owner_(owner) { touched(); }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touched();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touched();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touched();
+    }
     void setLocalEuler(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
     Vec3 position() const;
@@ -45,7 +55,15 @@ public:
 
     Object& object() const { return owner_; }
 
+    // Grows whenever this transform or one of its parents' changes, so a
+    // cached world pose is still good while the stamp stays the same.
+    std::uint64_t changeStamp() const;
+
 private:
+    void touched() { stamp_ = ++lastStamp_; }
+    static inline std::uint64_t lastStamp_ = 0;
+    std::uint64_t stamp_ = 0;
+
     // A point in parent's space carried up to the world.
     static Vec3 transformPointFrom(const Object* parent, Vec3 p);
 

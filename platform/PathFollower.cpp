@@ -1,5 +1,7 @@
 #include "platform/PathFollower.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/Runtime.h"
@@ -19,9 +21,24 @@ std::vector<Vec3> PathFollower::waypoints() const {
     return found;
 }
 
+const std::vector<Vec3>& PathFollower::routeNow() {
+    const Object* route = path.get();
+    if (!route) return points;
+    std::uint64_t stamp = 0;
+    for (std::size_t i = 0; i < route->childCount(); ++i)
+        stamp = std::max(stamp, route->child(i)->transform().changeStamp());
+    if (route != routeOf_ || route->childCount() != routeCount_ || stamp != routeStamp_) {
+        route_ = waypoints();
+        routeOf_ = route;
+        routeCount_ = route->childCount();
+        routeStamp_ = stamp;
+    }
+    return route_;
+}
+
 void PathFollower::update() {
     if (paused_ || speed <= 0) return;
-    const std::vector<Vec3> route = waypoints();
+    const std::vector<Vec3>& route = routeNow();
     if (route.empty()) return;
     travel(route, speed * runtime().time().deltaTime);
 }

@@ -5,6 +5,7 @@
 // path, the points given. A kinematic Rigidbody on the object follows by
 // itself, since the physics world reads such bodies from their objects.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Reflect.h"
@@ -35,11 +36,18 @@ public:
     static void describe(Describe<PathFollower>& d);
 
 private:
+    // The path's waypoints, worked out again only when a waypoint (or the
+    // path) has moved or the path has changed.
+    const std::vector<Vec3>& routeNow();
     void travel(const std::vector<Vec3>& route, float distance);
     bool advance(std::size_t count);
     void face(Vec3 heading);
 
     bool paused_ = false;
+    std::vector<Vec3> route_;
+    const Object* routeOf_ = nullptr;
+    std::size_t routeCount_ = 0;
+    std::uint64_t routeStamp_ = 0;
 };
 
 }  // namespace busrun

@@ -239,8 +239,16 @@ Object* Runtime::find(const std::string& name) const {
 }
 
 Object* Runtime::findWithTag(const std::string& tag) const {
-    auto all = findAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    Object* found = nullptr;
+    auto visit = [&](Object& o) {
+        if (o.tag() != tag || o.destroyPending()) return false;
+        found = &o;
+        return true;
+    };
+    for (Scene* s : loadedScenes())
+        for (auto& r : s->roots())
+            if (walkActive(*r, visit)) return found;
+    return nullptr;
 }
 
 std::vector<Object*> Runtime::findAllWithTag(const std::string& tag) const {

@@ -95,6 +95,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> object;
     BodySlot* body = nullptr;
     std::vector<Ref<Collider>> inside;  // triggers: what is in the volume
+    std::uint64_t poseStamp = 0;        // triggers: the change stamp of the pose last written
 };
 
 struct BodySlot {
@@ -151,6 +152,7 @@ struct PhysicsWorld::Impl {
     void placeCollider(ColliderSlot& slot) {
         Collider& c = *slot.collider;
         slot.placed = settingsOf(c);
+        slot.poseStamp = 0;
         slot.shape = makeShape(c);
         if (!c.isTrigger) {
             if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->slot_) {
@@ -355,9 +357,15 @@ struct PhysicsWorld::Impl {
             }
             b->written = pose;
         }
-        for (auto& c : colliders)
-            if (c->collider->isTrigger && c->object)
-                c->object->setWorldTransform(poseOf(c->collider->object()) * shapeOffset(*c->collider));
+        // Most volumes never move: a pose is worked out again only when
+        // the volume's object or one of its parents has moved.
+        for (auto& c : colliders) {
+            if (!c->collider->isTrigger || !c->object) continue;
+            const std::uint64_t stamp = c->collider->object().transform().changeStamp();
+            if (stamp == c->poseStamp) continue;
+            c->poseStamp = stamp;
+            c->object->setWorldTransform(poseOf(c->collider->object()) * shapeOffset(*c->collider));
+        }
     }
 
     void writeBackAfterStep() {
