@@ -116,3 +116,32 @@ TEST(PathFollower, PausesWhereItIsAndResumesAtItsSpeedInGameTime) {
 
 }  // namespace
 }  // namespace busrun
+
+namespace busrun {
+namespace {
+
+// The route is the waypoints as they stand now: moving a waypoint, or the
+// path object with them, sends the car to where they went.
+TEST(PathFollower, FollowsWaypointsThatMove) {
+    Runtime runtime;
+    Object* pathObject = nullptr;
+    PathFollower& car = loadCar(runtime, [&](Scene& s, Object&, PathFollower& c) {
+        c.speed = 6;
+        c.loop = false;
+        Object& path = s.create("Path");
+        path.createChild("Start").transform().setLocalPosition({0, 0, 0});
+        path.createChild("End").transform().setLocalPosition({0, 0, 20});
+        c.path = Ref<Object>(path);
+        pathObject = &path;
+    });
+    frames(runtime, 60);  // 6 m towards the end
+    pathObject->child(1)->transform().setLocalPosition({20, 0, 6});
+    frames(runtime, 240);
+    expectNear(car.transform().position(), {20, 0, 6}, 1e-3f, "at the moved end");
+    pathObject->transform().setPosition({0, 0, 100});
+    frames(runtime, 1200);  // 100 m at 6 m/s
+    expectNear(car.transform().position(), {20, 0, 106}, 1e-3f, "at the end of the moved path");
+}
+
+}  // namespace
+}  // namespace busrun

@@ -140,6 +140,32 @@ TEST_F(Physics, TriggersReportEnterStayAndExitToBothSides) {
     EXPECT_EQ(journal, (Journal{"Gate:exit:Car", "car:exit:Gate"}));
 }
 
+// A volume that moves, by itself or with the object it hangs on, meets
+// what stands where it went.
+TEST_F(Physics, AMovingTriggerMeetsWhatStandsWhereItWent) {
+    Object& carrier = scene->create("Carrier");
+    Object& sensor = carrier.createChild("Sensor");
+    auto& c = sensor.add<Collider>();
+    c.isTrigger = true;
+    c.size = {2, 2, 2};
+    sensor.add<TriggerLog>(&journal, "Sensor");
+    sensor.transform().setLocalPosition({0, 1, 0});
+    Object& post = box("Post", {10, 0.5f, 0}, true);
+    post.get<Rigidbody>()->setKinematic(true);
+    Object& sign = box("Sign", {10, 0.5f, 20}, true);
+    sign.get<Rigidbody>()->setKinematic(true);
+    run(0.1);
+    EXPECT_TRUE(journal.empty());
+
+    sensor.transform().setLocalPosition({10, 1, 0});
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"Sensor:enter:Post"}));
+    journal.clear();
+    carrier.transform().setPosition({0, 0, 20});
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"Sensor:enter:Sign", "Sensor:exit:Post"}));
+}
+
 TEST_F(Physics, ATriggerThatHidesItselfOnEnterFiresOnce) {
     Object& gate = volume("Gate", {0, 1, 0}, {2, 2, 2});
     gate.get<TriggerLog>()->hideOnEnter = true;
