@@ -29,12 +29,12 @@ std::function<void()> bind(Event<A...>& event, F handler) {
 void TarvikAdsManager::awake() {
     appKey = AdsKey;
     if (!keepFirst(instance, *this)) return;
-    serving_ = true;
     facade = Ref<ZentivoAds>(object().get<ZentivoAds>());
 }
 
 void TarvikAdsManager::start() {
-    if (!serving_) return;
+    // A second copy is on its way out.
+    if (instance.get() != this) return;
     // The key itself is configuration and stays out of the log.
     log("Tarvik Technnologu --> Start() init with key ");
     MediationNetwork& sdk = network();

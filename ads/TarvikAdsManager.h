@@ -105,7 +105,6 @@ private:
     std::optional<Event<ImpressionData>::Id> impressionSubscription_;
     std::optional<Event<bool>::Id> pauseSubscription_;
     const Scene* sceneSeen_ = nullptr;
-    bool serving_ = false;
 };
 
 }  // namespace busrun

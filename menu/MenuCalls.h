@@ -1,15 +1,11 @@
 #pragma once
 // How the menu's and the start-up's components reach what the scene may or
-// may not hold: objects, the click sounds, the coin display, and operations
-// of classes that may be absent (the bus store). An absent one is skipped.
-
-#include <string>
+// may not hold: objects, the click sounds and the coin display. An absent
+// one is skipped.
 
 #include "platform/Object.h"
 
 namespace busrun {
-
-class Runtime;
 
 namespace menu {
 
@@ -23,10 +19,6 @@ void playBackSound();
 // Every coin display shows the wallet again (the level reward panel's coin
 // display, where the scene has one).
 void refreshCoins();
-
-// Runs the public operation (no arguments) of the first live component of
-// className; false when there is none or it has no such operation.
-bool callOperation(Runtime& runtime, const std::string& className, const std::string& operation);
 
 }  // namespace menu
 }  // namespace busrun

@@ -4,6 +4,7 @@
 #include "ads/ZentivoAds.h"
 #include "menu/LevelSelectionDemo.h"
 #include "menu/MenuCalls.h"
+#include "menu/StoreManager.h"
 #include "modes/GameModeManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr const char* kLevelScene = "GamePlay";
 constexpr const char* kMusicObject = "Music";
-constexpr const char* kStoreClass = "StoreManager";
-constexpr const char* kAimStoreCamera = "delay";
 constexpr double kLevelLoadDelay = 4;
 constexpr double kCloseLoadingDelay = 3;
 constexpr int kMenuCoinsReward = 2;
@@ -190,7 +189,7 @@ void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(kLeve
 void MenuManager::ShowStore(bool isTrue) {
     menu::setActive(StoreElements, isTrue);
     if (!isTrue) return;
-    menu::callOperation(runtime(), kStoreClass, kAimStoreCamera);
+    if (StoreManager* store = StoreManager::instance.get()) store->delay();
     if (shown(DialoguePanel)) DialoguePanel->setActive(false);
 }
 

@@ -225,30 +225,29 @@ void walkAll(Object& o, F& visit) {
 }
 }  // namespace
 
-Object* Runtime::find(const std::string& name) const {
+namespace {
+// The first active object, in scene order, that matches.
+template <class Match>
+Object* firstActive(const std::vector<Scene*>& scenes, const Match& matches) {
     Object* found = nullptr;
     auto visit = [&](Object& o) {
-        if (o.name() != name || o.destroyPending()) return false;
+        if (!matches(o) || o.destroyPending()) return false;
         found = &o;
         return true;
     };
-    for (Scene* s : loadedScenes())
+    for (Scene* s : scenes)
         for (auto& r : s->roots())
             if (walkActive(*r, visit)) return found;
     return nullptr;
 }
+}  // namespace
+
+Object* Runtime::find(const std::string& name) const {
+    return firstActive(loadedScenes(), [&](const Object& o) { return o.name() == name; });
+}
 
 Object* Runtime::findWithTag(const std::string& tag) const {
-    Object* found = nullptr;
-    auto visit = [&](Object& o) {
-        if (o.tag() != tag || o.destroyPending()) return false;
-        found = &o;
-        return true;
-    };
-    for (Scene* s : loadedScenes())
-        for (auto& r : s->roots())
-            if (walkActive(*r, visit)) return found;
-    return nullptr;
+    return firstActive(loadedScenes(), [&](const Object& o) { return o.tag() == tag; });
 }
 
 std::vector<Object*> Runtime::findAllWithTag(const std::string& tag) const {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kConfigFile = "ads_config.json";
 
-std::string text(const nlohmann::json& doc, const char* key) {
+std::string text(const nlohmann::json& doc, const std::string& key) {
     const auto it = doc.find(key);
     if (it == doc.end() || !it->is_string())
         throw assets::ContentError(std::string(kConfigFile) + ": '" + key + "' must be a text");
@@ -38,6 +38,14 @@ Object& inactive(Scene& scene, const char* name) {
 }
 
 }  // namespace
+
+std::vector<std::string> attributionTokens(const std::vector<std::string>& events) {
+    const nlohmann::json config = assets::loadJson(kConfigFile);
+    const nlohmann::json& tokens = section(config, "attributionTokens");
+    std::vector<std::string> found;
+    for (const std::string& event : events) found.push_back(text(tokens, event));
+    return found;
+}
 
 void addAdServices(Scene& scene) {
     const nlohmann::json config = assets::loadJson(kConfigFile);

@@ -4,6 +4,9 @@
 // manager, configured from assets/ads_config.json. Each marks itself to
 // live through every later scene change; a second copy goes at once.
 
+#include <string>
+#include <vector>
+
 namespace busrun {
 class Scene;
 }
@@ -11,5 +14,10 @@ class Scene;
 namespace busrun::scenes {
 
 void addAdServices(Scene& scene);
+
+// The 6-character attribution tokens configured for events (transaction
+// ids such as "complete_level_1"), in order; a content error when one is
+// missing.
+std::vector<std::string> attributionTokens(const std::vector<std::string>& events);
 
 }  // namespace busrun::scenes

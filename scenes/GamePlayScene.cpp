@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
 #include "scenes/BetModeBuilder.h"
 #include "scenes/BusBuilder.h"
@@ -52,16 +53,7 @@ constexpr std::size_t kMissionTexts = 7;
 constexpr std::size_t kLevelOneHints = 4;
 // The attribution tokens of completed levels 1, 3, 5 and 10: configuration.
 std::vector<std::string> completionTokens() {
-    const nlohmann::json config = assets::loadJson("ads_config.json");
-    std::vector<std::string> tokens;
-    for (const char* level : {"1", "3", "5", "10"}) {
-        const auto& all = config.at("attributionTokens");
-        const std::string key = std::string("complete_level_") + level;
-        if (!all.contains(key) || !all[key].is_string())
-            throw assets::ContentError("ads_config.json: attributionTokens." + key + " must be a text");
-        tokens.push_back(all[key].get<std::string>());
-    }
-    return tokens;
+    return attributionTokens({"complete_level_1", "complete_level_3", "complete_level_5", "complete_level_10"});
 }
 
 constexpr const char* kStoreLink = "https://store.example/apps/busrun";
