@@ -18,6 +18,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenLayout.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
@@ -318,7 +320,7 @@ void ScenarioRunner::execute(const std::string& line) {
         if (n < 0) throw ScriptError("N must not be negative");
         return frames(n);
     }
-    if (cmd == "click") return click(w);
+    if (cmd == "click" || cmd == "tap") return click(w);
     if (cmd == "call") return call(w);
     if (cmd == "set") return set(w, rest(2));
     if (cmd == "fill") return fill(w);
@@ -406,12 +408,16 @@ void ScenarioRunner::load(const std::vector<std::string>& w) {
 }
 
 void ScenarioRunner::click(const std::vector<std::string>& w) {
-    need(w, 2, "click PATH");
+    need(w, 2, "click|tap PATH");
     Object& o = resolve(w[1]);
     auto* b = o.get<Button>();
     if (!b) throw ScriptError(w[1] + " is not a button");
     if (!o.activeInHierarchy()) throw ScriptError("button " + w[1] + " is not active");
     if (!b->pressable()) throw ScriptError("button " + w[1] + " is not interactable");
+    // A tap is a player's click: it reaches only what a click at the
+    // button's centre would reach on screen.
+    if (w[0] == "tap" && !screenLayout().clickable(o))
+        throw ExpectationMissed("button " + w[1] + " cannot be reached by a click: " + coveredBy(o));
     b->press();
 }
 
@@ -528,10 +534,15 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     if (head == "fullscreen") return runtime_.device().fullscreen;
     if (head == "quit-requested") return runtime_.device().quitRequested;
     if (head == "physics-step") return runtime_.time().fixedDeltaTime;
+    if (head == "clickables") {
+        json paths = json::array();
+        for (const Object* o : screenLayout().clickableButtons()) paths.push_back(o->path());
+        return paths;
+    }
 
     if (auto service = scenario::serviceExpression(runtime_, head)) return *service;
 
-    static const char* withArgument[] = {"prefs", "active", "shown", "exists", "active-children",
+    static const char* withArgument[] = {"prefs", "active", "shown", "visible", "clickable", "exists", "active-children",
                                          "position", "ground-position", "rotation", "text", "fill", "color"};
     bool takesArgument = false;
     for (const char* f : withArgument) takesArgument |= head == f;
@@ -554,6 +565,8 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
     Object& o = resolve(arg);
     if (head == "active") return o.activeSelf();
     if (head == "shown") return o.activeInHierarchy();
+    if (head == "visible") return seenOnScreen(o);
+    if (head == "clickable") return screenLayout().clickable(o);
     if (head == "active-children") {
         json indices = json::array();
         for (std::size_t i = 0; i < o.childCount(); ++i)
@@ -615,6 +628,34 @@ json ScenarioRunner::classMember(const std::string& expr) {
     for (auto& c : o.components())
         if (c->className() == className) return f.get(c.get());
     throw ScriptError(o.path() + " has no " + className);
+}
+
+// What a click at the button's centre reaches instead, for the message.
+std::string ScenarioRunner::coveredBy(const Object& o) const {
+    const ScreenLayout layout = screenLayout();
+    const ScreenElement* e = layout.find(o);
+    if (!e) return "it is not on screen";
+    const int top = layout.topmostTarget(e->rect.centerX(), e->rect.centerY());
+    if (top < 0) return "nothing takes a click there (a popup is up, or it is off the window)";
+    return "the click goes to " + layout.elements()[static_cast<std::size_t>(top)].object->path();
+}
+
+ScreenLayout ScenarioRunner::screenLayout() const {
+    const Device& d = runtime_.device();
+    return ScreenLayout(runtime_, static_cast<float>(d.viewWidth), static_cast<float>(d.viewHeight));
+}
+
+// A screen element (or a screen with elements under it) by the screen's
+// layout; anything else as a thing of the 3D picture.
+bool ScenarioRunner::seenOnScreen(const Object& o) const {
+    const ScreenLayout layout = screenLayout();
+    const bool onScreenModel = std::any_of(layout.elements().begin(), layout.elements().end(), [&](const ScreenElement& e) {
+        for (const Object* p = e.object; p; p = p->parent())
+            if (p == &o) return true;
+        return false;
+    });
+    if (onScreenModel || o.get<UiRect>()) return layout.visible(o);
+    return visibleInWorld(runtime_, layout, o);
 }
 
 Component& ScenarioRunner::liveComponent(const std::string& className) {

@@ -23,6 +23,7 @@ class Component;
 struct FieldInfo;
 class Object;
 class Runtime;
+class ScreenLayout;
 class VehicleController;
 
 class ScenarioRunner {
@@ -70,6 +71,9 @@ private:
     VehicleController* playerBus() const;
 
     Component& liveComponent(const std::string& className);
+    ScreenLayout screenLayout() const;
+    bool seenOnScreen(const Object& o) const;
+    std::string coveredBy(const Object& o) const;
     // "Class.member": the class and the member's name.
     std::pair<const ClassInfo*, std::string> member(const std::string& expr) const;
     const FieldInfo& field(const std::string& expr) const;

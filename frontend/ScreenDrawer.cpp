@@ -11,21 +11,16 @@
 
 #include "platform/Object.h"
 #include "platform/Runtime.h"
-#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRect.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace busrun {
 
 namespace {
-
-// The screen the layouts are written for.
-constexpr float kReferenceWidth = 1280;
-constexpr float kReferenceHeight = 720;
 
 // Looks, in reference pixels unless said otherwise.
 constexpr float kCornerRounding = 16;
@@ -43,8 +38,6 @@ constexpr float kDropdownArrowSize = 14;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDropdownPadding = 14;
 constexpr float kPopupFontScale = 2;          // ImGui widgets (the dropdown list) at twice the default font
-// Below this alpha a "panel" is decoration only and lets clicks through.
-constexpr float kBlockingAlpha = 0.05f;
 
 const ImVec4 kButtonFace{0.94f, 0.96f, 1.00f, 1};
 const ImVec4 kButtonBorder{0.20f, 0.35f, 0.62f, 1};
@@ -81,8 +74,6 @@ struct Element {
     PixelRect rect;
     bool fillsScreen;
 };
-
-enum class TargetKind { None, Button, Dropdown, Scrollbar, Blocker };
 
 // The scroll bar being dragged, kept between frames. The header holds no
 // state, and only one pointer drags at a time, so one slot serves.
@@ -125,59 +116,13 @@ void setUpStyleOnce() {
 
 // ---- Layout ---------------------------------------------------------------
 
-// A rect the size of the whole reference screen means "the whole screen":
-// it stretches to its parent, so on a wider window a full-screen panel
-// still covers it and its children anchor to the window's real edges.
-bool coversReferenceScreen(const UiRect& r) { return r.width >= kReferenceWidth && r.height >= kReferenceHeight; }
+PixelRect pixels(const ScreenRect& r) { return {{r.minX, r.minY}, {r.maxX, r.maxY}}; }
 
-PixelRect placeIn(const UiRect& r, const PixelRect& parent, float scale) {
-    if (coversReferenceScreen(r)) return parent;
-    // Anchors count from the bottom-left; the offset moves the centre, up is +y.
-    const ImVec2 anchor{parent.min.x + r.anchorX * parent.width(), parent.max.y - r.anchorY * parent.height()};
-    const ImVec2 center{anchor.x + r.offsetX * scale, anchor.y - r.offsetY * scale};
-    const ImVec2 half{r.width * scale / 2, r.height * scale / 2};
-    return {{center.x - half.x, center.y - half.y}, {center.x + half.x, center.y + half.y}};
-}
-
-void collect(Object& o, const PixelRect& parent, const PixelRect& screen, float scale, std::vector<Element>& out) {
-    if (!o.activeSelf() || o.destroyPending()) return;
-    PixelRect rect = parent;
-    if (const UiRect* r = o.get<UiRect>()) {
-        rect = placeIn(*r, parent, scale);
-        out.push_back({&o, rect, rect.min.x <= screen.min.x && rect.max.x >= screen.max.x &&
-                                     rect.min.y <= screen.min.y && rect.max.y >= screen.max.y});
-    }
-    for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), rect, screen, scale, out);
-}
-
-// Every active object with a UiRect, parents before children, scenes in
-// the runtime's order.
-std::vector<Element> layOut(const Runtime& runtime, const PixelRect& screen, float scale) {
+std::vector<Element> elementsOf(const ScreenLayout& layout) {
     std::vector<Element> elements;
-    for (Scene* scene : runtime.loadedScenes())
-        for (const auto& root : scene->roots()) collect(*root, screen, screen, scale, elements);
+    elements.reserve(layout.elements().size());
+    for (const ScreenElement& e : layout.elements()) elements.push_back({e.object, pixels(e.rect), e.fillsScreen});
     return elements;
-}
-
-// ---- Hit testing ----------------------------------------------------------
-
-TargetKind targetKind(const Object& o) {
-    if (o.get<Button>()) return TargetKind::Button;
-    if (o.get<Dropdown>()) return TargetKind::Dropdown;
-    if (o.get<Scrollbar>()) return TargetKind::Scrollbar;
-    // A visible screen panel covers what lies under it.
-    const Image* img = o.get<Image>();
-    if (img && img->sprite == "panel" && img->color.a > kBlockingAlpha) return TargetKind::Blocker;
-    return TargetKind::None;
-}
-
-// The topmost element under the pointer that takes clicks, or -1.
-int topmostTarget(const std::vector<Element>& elements, ImVec2 pointer) {
-    for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
-        const Element& e = elements[static_cast<std::size_t>(i)];
-        if (e.rect.contains(pointer) && targetKind(*e.object) != TargetKind::None) return i;
-    }
-    return -1;
 }
 
 // ---- Shapes ---------------------------------------------------------------
@@ -531,10 +476,8 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
     setUpStyleOnce();
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
-    // Sizes scale evenly so nothing is distorted; anchors follow the real
-    // window, so a wider window keeps corner buttons in its corners.
-    const float scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
-    const PixelRect screen{{0, 0}, {w, h}};
+    runtime.device().viewWidth = width;
+    runtime.device().viewHeight = height;
 
     // A window that takes no input of its own: it only gives the screens a
     // draw list under any other ImGui window and a place for popups.
@@ -545,14 +488,28 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
     ImGui::Begin("##BusRunScreens", nullptr, kScreenWindowFlags);
     ImGui::PopStyleVar(2);
 
-    const std::vector<Element> elements = layOut(runtime, screen, scale);
+    // Sizes scale evenly so nothing is distorted; anchors follow the real
+    // window, so a wider window keeps corner buttons in its corners.
+    const ScreenLayout layout(runtime, w, h);
+    const float scale = layout.scale();
+    const std::vector<Element> elements = elementsOf(layout);
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     // Another ImGui window (or an open dropdown list) has the pointer.
     const bool pointerFree = !ImGui::GetIO().WantCaptureMouse;
-    const int top = pointerFree ? topmostTarget(elements, pointer) : -1;
+    const int top = pointerFree ? layout.topmostTarget(pointer.x, pointer.y) : -1;
 
     ImDrawList& dl = *ImGui::GetWindowDrawList();
-    for (std::size_t i = 0; i < elements.size(); ++i) drawElement(dl, elements[i], static_cast<int>(i) == top, scale);
+    const std::vector<std::size_t> veils = layout.layerStarts();
+    std::size_t nextVeil = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        // An open popup dims everything drawn before it.
+        while (nextVeil < veils.size() && veils[nextVeil] == i) {
+            const float dim = layout.layerDim(layout.elements()[i].layer);
+            dl.AddRectFilled({0, 0}, {w, h}, toU32({0, 0, 0, dim}));
+            ++nextVeil;
+        }
+        drawElement(dl, elements[i], static_cast<int>(i) == top, scale);
+    }
     for (const Element& e : elements)
         if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);
 

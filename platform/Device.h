@@ -15,6 +15,10 @@ struct Device {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool fullscreen = false;
+    // The size the screens are laid out at: the window's drawable size, or
+    // the reference screen in headless runs.
+    int viewWidth = 1280;
+    int viewHeight = 720;
     // Asked by the game so the display does not dim while it runs.
     bool keepScreenOn = false;
 
