@@ -125,7 +125,9 @@ void InputMapper::apply(Runtime& runtime, int windowWidth) {
     in.brake = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) || keys[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f;
     in.steer = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) - (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
     in.horn = keys[SDL_SCANCODE_H] != 0;
-    // The on-screen pedals and arrows (buttons mode) and wheel (wheel mode).
+    // The on-screen pedals (every mode), arrows (buttons mode) and wheel
+    // (wheel mode).
+    const bool onPedal = heldOnScreen(runtime, "PedalAccelerate") || heldOnScreen(runtime, "PedalBrake");
     if (heldOnScreen(runtime, "PedalAccelerate")) in.throttle = 1;
     if (heldOnScreen(runtime, "PedalBrake")) in.brake = 1;
     if (heldOnScreen(runtime, "SteerLeft")) in.steer = -1;
@@ -137,7 +139,9 @@ void InputMapper::apply(Runtime& runtime, int windowWidth) {
         if (in.steer == 0) in.steer = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
         in.horn = in.horn || SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_X);
         in.tilt = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
-    } else if (windowWidth > 0) {
+    } else if (windowWidth > 0 && !onPedal) {
+        // A mouse holding a pedal is the thumb on it, not the tilt: the
+        // tilt then reads level, so the bus can be driven straight.
         int x = 0;
         SDL_GetMouseState(&x, nullptr);
         in.tilt = std::clamp(2.0f * static_cast<float>(x) / static_cast<float>(windowWidth) - 1.0f, -1.0f, 1.0f);

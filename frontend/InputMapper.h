@@ -8,8 +8,9 @@
 // Gamepad: right trigger throttle, left trigger brake, left stick steers
 // (and tilts in the tilt mode), A engine, B gear, Y camera, X horn, Back is
 // the back key. In the tilt mode without a gamepad the mouse's horizontal
-// position is the tilt. On screen: the held pedals and arrows of the buttons
-// mode, the dragged wheel of the wheel mode.
+// position is the tilt, except while it holds a pedal (then the tilt is
+// level). On screen: the held Gas and Brake pedals of every mode, the held
+// arrows of the buttons mode, the dragged wheel of the wheel mode.
 
 #include <SDL.h>
 

@@ -35,6 +35,14 @@ void Camera_Manager::switch_camera() {
         if (Camera* c = player_Cameras[static_cast<std::size_t>(i)].get()) c->setEnabled(i == shown);
     ++camera_NO;
     applyGlass(shown);
+    showViewOf(shown);
+}
+
+// The vehicle camera takes the view on show: its wheel mode is the in-cab
+// view (the in-cab picture follows it), the third-person mode any other.
+void Camera_Manager::showViewOf(int shownCamera) const {
+    if (auto* rig = runtime().findComponent<VehicleCamera>())
+        rig->setMode(shownCamera == kInCabCamera ? VehicleCamera::Mode::Wheel : VehicleCamera::Mode::ThirdPerson);
 }
 
 void Camera_Manager::applyGlass(int shownCamera) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The bus's extra cameras: each press of the camera button shows the next
 // one, wrapping round to the main camera. The in-cab camera (index 1) makes
-// the window glass see-through.
+// the window glass see-through and puts the vehicle camera in its in-cab
+// (wheel) mode, which brings up the in-cab picture; the other cameras put it
+// back in its third-person mode.
 
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
 
 private:
     void applyGlass(int shownCamera) const;
+    void showViewOf(int shownCamera) const;
 };
 
 }  // namespace busrun

@@ -24,7 +24,8 @@ void GearButton::onDisable() {
 
 void GearButton::ChangeGear() {
     reverse = !reverse;
-    const GameManagerU* level = GameManagerU::instance.get();
+    GameManagerU* level = GameManagerU::instance.get();
+    if (reverse && level) level->SetGearValuetoReverse();
     for (Component* c : runtime().componentsOfClass(VehicleController::kClassName)) {
         auto& bus = static_cast<VehicleController&>(*c);
         if (!bus.canControl || !bus.isActiveAndEnabled()) continue;

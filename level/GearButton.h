@@ -1,7 +1,8 @@
 #pragma once
 // The dashboard's gear button as the game uses it: each press flips between
 // first gear and reverse for every bus that accepts control, and shows the
-// matching picture on the level's gear button.
+// matching picture on the level's gear button; choosing reverse is saved
+// ("gearValue").
 
 #include "platform/Reflect.h"
 

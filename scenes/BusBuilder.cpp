@@ -28,6 +28,10 @@ constexpr float kWheelHeight = 0.5f;          // wheel centre at rest
 constexpr float kOverhangFront = 2.7f;        // m from the nose to the front axle
 constexpr float kOverhangRear = 3.4f;         // m from the tail to the rear axle
 constexpr float kCentreOfMassHeight = 0.9f;   // low: a bus does not tip over
+constexpr float kInCabFieldOfView = 70;       // degrees: the driver sees wide
+constexpr float kHoodCameraRise = 0.5f;       // m above the roof
+constexpr float kHoodCameraBack = 0.5f;       // m behind the nose
+constexpr float kHoodCameraPitch = 8;         // degrees down to the road ahead
 
 Color colourOf(const json& entry, const std::string& what) {
     const json c = entry.value("color", json());
@@ -126,14 +130,20 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what) {
 
     for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
 
-    // The driver's view, switched on by the camera button.
+    // The views the camera button goes through after the main camera: the
+    // driver's seat, then the front of the roof.
     Object& cab = bus.createChild("InCabCamera");
     cab.transform().setLocalPosition({-0.6f, kBodyBottom + 1.9f, length * 0.5f - 1.2f});
     auto& cabCamera = cab.add<Camera>();
-    cabCamera.fieldOfView = 70;
+    cabCamera.fieldOfView = kInCabFieldOfView;
     cabCamera.setEnabled(false);
+    Object& hood = bus.createChild("HoodCamera");
+    hood.transform().setLocalPosition({0, kBodyBottom + height + kHoodCameraRise, length * 0.5f - kHoodCameraBack});
+    hood.transform().setLocalEuler({kHoodCameraPitch, 0, 0});
+    auto& hoodCamera = hood.add<Camera>();
+    hoodCamera.setEnabled(false);
     auto& cameras = bus.add<Camera_Manager>();
-    cameras.player_Cameras = {Ref<Camera>(), Ref<Camera>(cabCamera)};
+    cameras.player_Cameras = {Ref<Camera>(), Ref<Camera>(cabCamera), Ref<Camera>(hoodCamera)};
 
     bus.setActive(false);
     return bus;

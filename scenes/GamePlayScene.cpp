@@ -186,19 +186,22 @@ void buildDashboard(Object& panel, GameManagerU& gm) {
     ui::place(gear, {0, 0, 260, 90, 110, 110});
 }
 
-// The on-screen pedals and arrows of the buttons mode and the steering wheel
-// of the wheel mode, each shown with the horn of its mode.
+// The on-screen Gas and Brake pedals, up in every steering mode; the arrows
+// of the buttons mode and the steering wheel of the wheel mode, each shown
+// with the horn of its mode (the tilt mode steers by tilting alone).
 void buildOnScreenDriving(Object& panel) {
+    struct Control { Object* group; const char* name; const char* caption; ui::Place where; };
+    Object& pedals = panel.createChild("Pedals");
     Object& buttons = panel.createChild("ButtonControls");
-    const std::pair<const char*, ui::Place> pedals[] = {
-        {"PedalAccelerate", {1, 0, -260, 120, 120, 170}}, {"PedalBrake", {1, 0, -400, 100, 120, 120}},
-        {"SteerLeft", {0, 0, 440, 90, 120, 110}},         {"SteerRight", {0, 0, 580, 90, 120, 110}}};
-    const char* captions[] = {"Gas", "Brake", "<", ">"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        Object& pedal = buttons.createChild(pedals[i].first);
-        ui::place(pedal, pedals[i].second);
-        pedal.add<Image>().sprite = "button";
-        pedal.add<Button>().label = captions[i];
+    const Control controls[] = {{&pedals, "PedalAccelerate", "Gas", {1, 0, -260, 120, 120, 170}},
+                                {&pedals, "PedalBrake", "Brake", {1, 0, -400, 100, 120, 120}},
+                                {&buttons, "SteerLeft", "<", {0, 0, 440, 90, 120, 110}},
+                                {&buttons, "SteerRight", ">", {0, 0, 580, 90, 120, 110}}};
+    for (const Control& c : controls) {
+        Object& control = c.group->createChild(c.name);
+        ui::place(control, c.where);
+        control.add<Image>().sprite = "button";
+        control.add<Button>().label = c.caption;
     }
     Object& wheelGroup = panel.createChild("WheelControls");
     Object& wheel = wheelGroup.createChild("SteeringWheel");
@@ -277,6 +280,9 @@ Image& buildStopRing(Object& panel) {
 }
 
 void buildDrivingScreen(Object& canvas, GameManagerU& gm) {
+    // The in-cab picture frames the road beneath the driving screen's controls.
+    Object& interior = ui::image(canvas, "InteriorImage", "bus_interior", ui::kFullScreen).object();
+    gm.InteriorImage = Ref<Object>(interior);
     Object& panel = ui::panel(canvas, "GamePlayPanel", ui::kFullScreen, {0, 0, 0, 0});
     gm.GamePlayPanel = Ref<Object>(panel);
     ui::button(panel, "PauseButton", "II", {1, 1, -60, -60, 80, 80}, gm, "OnClickPause");
@@ -508,9 +514,6 @@ void buildLoadingAndVideoScreens(Object& canvas, GameManagerU& gm) {
     ui::button(video, "Close", "Close", {0.5f, 0.25f, 130, 0, 220, 80}, gm, "showGameplay");
     video.setActive(false);
     gm.WatchVideoPanel = Ref<Object>(video);
-
-    Object& interior = ui::image(canvas, "InteriorImage", "bus_interior", ui::kFullScreen).object();
-    gm.InteriorImage = Ref<Object>(interior);
 }
 
 // The camera that follows the bus (with the in-cab picture rule), the

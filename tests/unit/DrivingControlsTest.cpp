@@ -145,10 +145,10 @@ TEST_F(DrivingControls, CamerasCycleOneTwoZeroAndOnlyTheInCabViewSeesThroughTheG
         seconds(0.5);  // the switcher and the camera list find the bus
         auto* cameras = bus().object().get<Camera_Manager>();
         ASSERT_NE(cameras, nullptr);
-        // A third camera, for the cycle of three.
-        Object& extra = bus().object().createChild("RearCamera");
-        cameras->player_Cameras.emplace_back(&extra.add<Camera>());
+        // The main camera, the driver's seat and the roof: a cycle of three.
         ASSERT_EQ(cameras->player_Cameras.size(), 3u);
+        const auto* rig = runtime().findComponent<VehicleCamera>();
+        ASSERT_NE(rig, nullptr);
         const auto shown = [&] {
             for (std::size_t i = 0; i < cameras->player_Cameras.size(); ++i)
                 if (cameras->player_Cameras[i]->enabled()) return static_cast<int>(i);
@@ -157,12 +157,17 @@ TEST_F(DrivingControls, CamerasCycleOneTwoZeroAndOnlyTheInCabViewSeesThroughTheG
         const Shape* glass = cameras->PlayerG->get<Shape>();
         std::vector<int> order;
         std::vector<std::string> glassShaders;
+        std::vector<VehicleCamera::Mode> views;
         for (int press = 0; press < 5; ++press) {
             run("click CameraButton");
             order.push_back(shown());
             glassShaders.push_back(glass->materialShaders[slot]);
+            views.push_back(rig->mode());
         }
         EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1, 2}));
+        using Mode = VehicleCamera::Mode;
+        EXPECT_EQ(views, (std::vector<Mode>{Mode::Wheel, Mode::ThirdPerson, Mode::ThirdPerson, Mode::Wheel, Mode::ThirdPerson}))
+            << "the vehicle camera is in its in-cab mode only while the in-cab camera shows";
         EXPECT_EQ(glassShaders, (std::vector<std::string>{"Transparent/Diffuse", "Legacy Shaders/Diffuse",
                                                           "Legacy Shaders/Diffuse", "Transparent/Diffuse",
                                                           "Legacy Shaders/Diffuse"}));

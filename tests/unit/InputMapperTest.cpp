@@ -1,6 +1,7 @@
 // The on-screen driving controls reach the bus as the keyboard does: held
-// pedals and arrows in the buttons mode, the dragged wheel in the wheel mode,
-// which springs back to straight ahead when let go.
+// pedals in every mode, held arrows in the buttons mode, the dragged wheel in
+// the wheel mode, which springs back to straight ahead when let go. The
+// camera key presses the camera button.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
 };
 
 TEST_F(OnScreenDriving, HeldPedalsAndArrowsDriveInTheButtonsMode) {
-    expect("shown ButtonControls/PedalAccelerate == true");
+    expect("shown Pedals/PedalAccelerate == true");
     expect("shown WheelControls/SteeringWheel == false");
     struct Case { const char* control; float throttle, brake, steer; };
     for (const Case& c : {Case{"PedalAccelerate", 1, 0, 0}, Case{"PedalBrake", 0, 1, 0}, Case{"SteerLeft", 0, 0, -1},
@@ -63,7 +64,7 @@ TEST_F(OnScreenDriving, TheWheelSteersWhileDraggedAndSpringsBack) {
     run("click SteeringMenu/Modes/Mode_steer");
     frames(1);  // the wheel mode's controls come with its horn
     expect("shown WheelControls/SteeringWheel == true");
-    expect("shown ButtonControls/PedalAccelerate == false");
+    expect("shown ButtonControls/SteerLeft == false");
     Scrollbar* wheel = runtime().find("SteeringWheel")->get<Scrollbar>();
     wheel->held = true;
     wheel->setValue(0.9f);
@@ -72,6 +73,40 @@ TEST_F(OnScreenDriving, TheWheelSteersWhileDraggedAndSpringsBack) {
     for (int i = 0; i < 20; ++i) applied();
     EXPECT_NEAR(wheel->value(), 0.5f, 1e-5);
     EXPECT_NEAR(applied().steer, 0.0f, 1e-5);
+}
+
+// Gas and Brake drive in every mode. In the tilt mode without a gamepad the
+// mouse is the tilt, except while it holds a pedal.
+TEST_F(OnScreenDriving, ThePedalsDriveInEveryModeAndAHeldPedalLevelsTheTilt) {
+    for (const char* mode : {"steer", "tilt", "button"}) {
+        run("call GameManagerU.ButtonsControl " + std::string(mode));
+        frames(1);
+        expect("shown Pedals/PedalAccelerate == true");
+        expect("shown Pedals/PedalBrake == true");
+        for (const char* pedal : {"PedalAccelerate", "PedalBrake"}) {
+            Button* b = runtime().find(pedal)->get<Button>();
+            b->held = true;
+            const VehicleInput in = applied();
+            EXPECT_EQ(in.throttle + in.brake, 1.0f) << mode << " " << pedal;
+            EXPECT_EQ(in.tilt, 0.0f) << mode << " " << pedal;
+            b->held = false;
+        }
+        // The pointer of the dummy video driver rests at the left edge.
+        EXPECT_EQ(applied().tilt, -1.0f) << mode << " let go";
+    }
+}
+
+TEST_F(OnScreenDriving, TheCameraKeyPressesTheCameraButton) {
+    seconds(0.5);  // the camera list and the switcher find the bus
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_c;
+    const std::pair<const char*, bool> presses[] = {{"in-cab", true}, {"roof", false}, {"behind", false}, {"in-cab", true}};
+    for (const auto& [view, inCab] : presses) {
+        EXPECT_TRUE(mapper->handle(key, runtime()));
+        frames(1);
+        expect(std::string("visible InteriorImage == ") + (inCab ? "true" : "false"));
+    }
 }
 
 }  // namespace
