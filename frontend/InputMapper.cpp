@@ -6,6 +6,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleController.h"
@@ -22,9 +23,16 @@ VehicleController* driven(Runtime& runtime) {
     return bus ? bus->get<VehicleController>() : nullptr;
 }
 
+// A key stands for a tap on its button, so it reaches only what a tap
+// would: nothing under a pause screen or a popup.
+bool reachable(Runtime& runtime, const Object& o) {
+    const Device& d = runtime.device();
+    return ScreenLayout(runtime, static_cast<float>(d.viewWidth), static_cast<float>(d.viewHeight)).clickable(o);
+}
+
 void pressDashboard(Runtime& runtime, DashboardButton::Type type) {
     for (DashboardButton* b : DashboardButton::ofType(runtime, type))
-        if (b->isActiveAndEnabled()) {
+        if (b->isActiveAndEnabled() && reachable(runtime, b->object())) {
             b->press();
             return;
         }
@@ -33,7 +41,7 @@ void pressDashboard(Runtime& runtime, DashboardButton::Type type) {
 // The camera button of the driving screen that is showing, as a tap on it.
 void pressCamera(Runtime& runtime) {
     for (const char* name : {"CameraButton", "CameraButtonBUS"})
-        if (Object* o = runtime.find(name))
+        if (Object* o = runtime.find(name); o && reachable(runtime, *o))
             if (auto* b = o->get<Button>(); b && b->press()) return;
 }
 

@@ -11,6 +11,7 @@
 
 #include "GameSession.h"
 #include "frontend/InputMapper.h"
+#include "level/Camera_Manager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/VehicleController.h"
@@ -107,6 +108,25 @@ TEST_F(OnScreenDriving, TheCameraKeyPressesTheCameraButton) {
         frames(1);
         expect(std::string("visible InteriorImage == ") + (inCab ? "true" : "false"));
     }
+}
+
+TEST_F(OnScreenDriving, KeysReachNoButtonUnderThePauseScreen) {
+    seconds(0.5);
+    run("click enginePanel/OK");
+    run("click GamePlayPanel/PauseButton");
+    frames(1);
+    expect("visible PausePanel == true");
+    const int cameraBefore = Camera_Manager::camera_NO;
+    for (SDL_Keycode k : {SDLK_c, SDLK_e}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = k;
+        mapper->handle(key, runtime());
+        frames(1);
+    }
+    EXPECT_EQ(Camera_Manager::camera_NO, cameraBefore) << "C went through the pause screen";
+    EXPECT_FALSE(runtime().findWithTag("Player")->get<VehicleController>()->engineRunning)
+        << "E went through the pause screen";
 }
 
 }  // namespace
