@@ -131,7 +131,7 @@ struct AppOpenNetworkCore {
     std::function<void()> takeNextDue(unsigned long long lastRunnable);
 
     std::optional<AppOpenError> drawLoadOutcome(const std::string& adUnitId);
-    void finishLoad(const AppOpenLoadRecord& record, const std::optional<AppOpenError>& error,
+    void finishLoad(const AppOpenLoadRecord& record, const std::optional<AppOpenError>& error, bool forReturn,
                     const AppOpenNetwork::LoadCompletion& done);
     void present(const std::shared_ptr<AppOpenAd>& ad);
     void dismissOnScreen();
@@ -148,8 +148,12 @@ struct AppOpenNetworkCore {
 
     bool initialized = false;
     bool initializing = false;
+    // The application has been in the background and come back in this run.
+    bool returned = false;
     std::vector<AppOpenLoadRecord> requests;
     std::shared_ptr<AppOpenAd> onScreen;
+    FullScreenSlot ownScreen;
+    FullScreenSlot* screen = &ownScreen;
 };
 
 void AppOpenNetworkCore::runDue() {
@@ -182,14 +186,15 @@ std::optional<AppOpenError> AppOpenNetworkCore::drawLoadOutcome(const std::strin
 }
 
 void AppOpenNetworkCore::finishLoad(const AppOpenLoadRecord& record, const std::optional<AppOpenError>& error,
-                                    const AppOpenNetwork::LoadCompletion& done) {
+                                    bool forReturn, const AppOpenNetwork::LoadCompletion& done) {
     if (!done) return;
     if (error) {
         done({nullptr, error});
         return;
     }
     // The ad's constructor is private to keep ads coming from the network only.
-    std::shared_ptr<AppOpenAd> ad(new AppOpenAd(self, record.adUnitId, record.request, clock + settings.expirySeconds));
+    std::shared_ptr<AppOpenAd> ad(
+        new AppOpenAd(self, record.adUnitId, record.request, clock + settings.expirySeconds, forReturn));
     done({std::move(ad), std::nullopt});
 }
 
@@ -202,7 +207,12 @@ void AppOpenNetworkCore::present(const std::shared_ptr<AppOpenAd>& ad) {
         ad->failedToPresent.raise({AppOpenErrorCode::AnotherAdShowing, "another app-open ad is on screen"});
         return;
     }
+    if (screen->taken()) {
+        ad->failedToPresent.raise({AppOpenErrorCode::AnotherAdShowing, "another full-screen ad is on screen"});
+        return;
+    }
     onScreen = ad;
+    screen->take(this);
     const AdValue value = drawPaidValue();
     ad->presented.raise();
     ad->impression.raise();
@@ -211,6 +221,7 @@ void AppOpenNetworkCore::present(const std::shared_ptr<AppOpenAd>& ad) {
 
 void AppOpenNetworkCore::dismissOnScreen() {
     std::shared_ptr<AppOpenAd> ad = std::exchange(onScreen, nullptr);
+    screen->release(this);
     post([ad] { ad->dismissed.raise(); });
 }
 
@@ -221,8 +232,12 @@ AdValue AppOpenNetworkCore::drawPaidValue() {
 // ---- the ad ----
 
 AppOpenAd::AppOpenAd(std::weak_ptr<AppOpenNetworkCore> core, std::string adUnitId, AppOpenAdRequest request,
-                     double expiresAt)
-    : core_(std::move(core)), adUnitId_(std::move(adUnitId)), request_(std::move(request)), expiresAt_(expiresAt) {}
+                     double expiresAt, bool forReturn)
+    : core_(std::move(core)),
+      adUnitId_(std::move(adUnitId)),
+      request_(std::move(request)),
+      expiresAt_(expiresAt),
+      forReturn_(forReturn) {}
 
 bool AppOpenAd::isLoaded() const {
     const auto core = core_.lock();
@@ -259,6 +274,7 @@ AppOpenNetwork::AppOpenNetwork(AppOpenNetworkSettings settings)
 
 AppOpenNetwork::~AppOpenNetwork() {
     disconnect();
+    core_->screen->release(core_.get());
     // An update still running (the network destroyed by one of its own
     // handlers) must not run notifications of the network that went.
     core_->closed = true;
@@ -286,9 +302,8 @@ void AppOpenNetwork::load(const std::string& adUnitId, const AppOpenAdRequest& r
     const bool invalid = error && error->code == AppOpenErrorCode::InvalidRequest;
     const double delay = invalid ? 0.0 : core_->settings.loadLatencySeconds;
     AppOpenNetworkCore* network = core_.get();
-    core_->schedule(delay, [network, record = std::move(record), error, done = std::move(done)] {
-        network->finishLoad(record, error, done);
-    });
+    core_->schedule(delay, [network, record = std::move(record), error, forReturn = core_->returned,
+                            done = std::move(done)] { network->finishLoad(record, error, forReturn, done); });
 }
 
 const std::vector<AppOpenLoadRecord>& AppOpenNetwork::loadRequests() const { return core_->requests; }
@@ -302,7 +317,11 @@ void AppOpenNetwork::update(double realSeconds) {
 
 double AppOpenNetwork::clock() const { return core_->clock; }
 
+void AppOpenNetwork::shareScreen(FullScreenSlot& screen) { core_->screen = &screen; }
+
 bool AppOpenNetwork::adOnScreen() const { return core_->onScreen != nullptr; }
+
+const AppOpenAd* AppOpenNetwork::onScreenAd() const { return core_->onScreen.get(); }
 
 void AppOpenNetwork::closeAd() {
     if (!core_->onScreen) return;
@@ -313,6 +332,7 @@ void AppOpenNetwork::setForeground(bool foreground) {
     const AppState state = foreground ? AppState::Foreground : AppState::Background;
     if (state == appState_) return;
     appState_ = state;
+    if (foreground) core_->returned = true;
     appStateChanged.raise(state);
 }
 

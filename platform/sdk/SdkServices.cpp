@@ -49,7 +49,10 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
     : mediation(settings.mediation),
       appOpen(settings.appOpen),
       analytics(EventJournal(journalFile(settings, kAnalyticsFile), log)),
-      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log) {}
+      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log) {
+    mediation.shareScreen(fullScreen);
+    appOpen.shareScreen(fullScreen);
+}
 
 void SdkServices::update(double realSeconds) {
     mediation.update(realSeconds);

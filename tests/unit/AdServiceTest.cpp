@@ -30,6 +30,10 @@ namespace {
 
 using testkit::GameSession;
 
+// A player who accepted at the start-up gate on an earlier run: the ad
+// networks start at once.
+void acceptedBefore(GameSession& game) { game.run("prefs int PrivacyAccepted 1"); }
+
 // A screen that waits for a rewarded video under its reward number, as the
 // game's screens do: it pays only when "RewardNo" holds its number.
 class RewardScreen {
@@ -58,6 +62,7 @@ private:
 class AdService : public ::testing::Test {
 protected:
     void SetUp() override {
+        acceptedBefore(game);
         game.run("play 3");
         // The launch ad and the first loads arrive after the network's latency.
         game.seconds(1.5);
@@ -317,6 +322,7 @@ TEST_F(AdService, SecondCopyOfTheServicesGoesAndTheFirstKeepsServing) {
 
 TEST(TimedInterstitial, FirstAttemptComesSixtySecondsAfterStartUpThenEverySixty) {
     GameSession game;
+    acceptedBefore(game);
     game.run("play 3");
     game.frames(1);
     auto attempts = [&] {
@@ -336,6 +342,7 @@ TEST(TimedInterstitial, FirstAttemptComesSixtySecondsAfterStartUpThenEverySixty)
 class AppOpen : public ::testing::Test {
 protected:
     void start(const std::vector<std::string>& before = {}) {
+        acceptedBefore(game);
         for (const auto& command : before) game.run(command);
         game.run("play 3");
         game.seconds(1.5);
@@ -400,6 +407,7 @@ TEST_F(AppOpen, RemovedAdsRequestNothingInTheWholeRun) {
         SCOPED_TRACE(key);
         GameSession run;
         run.runtime().settings().setInt(key, 1);
+        acceptedBefore(run);
         run.run("play 3");
         run.seconds(1.5);
         run.run("app background");
@@ -414,6 +422,7 @@ TEST(AppOpenRequest, NonPersonalisedUnlessConsentValueIsTwo) {
     for (const auto& [consent, npa] : cases) {
         GameSession game;
         if (consent) game.runtime().settings().setInt(keys::ConsentValue, *consent);
+        acceptedBefore(game);
         game.run("play 3");
         game.frames(1);
         const auto& requests = game.runtime().sdk().appOpen.loadRequests();
