@@ -56,6 +56,8 @@ const Field* fieldNamed(std::string_view key) {
     return nullptr;
 }
 
+std::string unknownKey(const std::string& key) { return "unknown app-open network setting \"" + key + "\""; }
+
 void appendError(std::string& errors, const std::string& error) {
     if (!errors.empty()) errors += "; ";
     errors += error;
@@ -69,10 +71,13 @@ AppOpenSettingsRead AppOpenNetworkSettings::fromJson(const nlohmann::json& docum
         read.error = "the app-open network settings must be a JSON object";
         return read;
     }
-    for (const Field& field : kFields) {
-        const auto it = document.find(field.key);
-        if (it == document.end()) continue;
-        if (auto error = field.set(read.settings, *it); !error.empty()) appendError(read.error, field.key + (": " + error));
+    for (const auto& [key, value] : document.items()) {
+        const Field* field = fieldNamed(key);
+        if (field == nullptr) {
+            appendError(read.error, unknownKey(key));
+            continue;
+        }
+        if (auto error = field->set(read.settings, value); !error.empty()) appendError(read.error, key + ": " + error);
     }
     return read;
 }
@@ -83,7 +88,7 @@ std::string AppOpenNetworkSettings::apply(std::string_view keyValue) {
     const std::string key(keyValue.substr(0, equals));
     const Field* field = fieldNamed(key);
     // Unlike a document, an override is typed by hand: a wrong key is a typo.
-    if (field == nullptr) return "unknown app-open network setting \"" + key + "\"";
+    if (field == nullptr) return unknownKey(key);
     const json value = json::parse(keyValue.substr(equals + 1), nullptr, false);
     if (value.is_discarded()) return key + ": not a JSON value";
     AppOpenNetworkSettings changed = *this;

@@ -52,9 +52,9 @@ struct AppOpenNetworkSettings {
     double expirySeconds = kDefaultExpirySeconds;
     unsigned seed = 1;
 
-    // Unknown keys are ignored, so that a document can carry settings of a
-    // newer build. A key with a wrong type or value keeps its default and is
-    // named in the returned error text; the other keys still apply.
+    // A key with a wrong type or value keeps its default, and a key that
+    // names no setting changes nothing; both are named in the returned error
+    // text (an unknown one as apply() names it). The other keys still apply.
     static AppOpenSettingsRead fromJson(const nlohmann::json& document);
 
     // Applies one "key=value" text; the value is JSON ("0.5", "true").
