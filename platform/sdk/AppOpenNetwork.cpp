@@ -279,7 +279,7 @@ AppOpenNetwork::AppOpenNetwork(AppOpenNetworkSettings settings)
 
 AppOpenNetwork::~AppOpenNetwork() {
     disconnect();
-    core_->screen->release(core_.get());
+    if (core_->onScreen) core_->screen->release(core_.get());
     // An update still running (the network destroyed by one of its own
     // handlers) must not run notifications of the network that went.
     core_->closed = true;

@@ -43,7 +43,9 @@ std::string orDefault(const std::string& placement, const char* fallback) {
 MediationNetwork::MediationNetwork(AdNetworkSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {}
 
-MediationNetwork::~MediationNetwork() { screen_->release(this); }
+MediationNetwork::~MediationNetwork() {
+    if (onScreen_) screen_->release(this);
+}
 
 void MediationNetwork::init(const std::string& appKey, AdFormats formats) {
     // A second initialisation changes nothing, as on a device.
