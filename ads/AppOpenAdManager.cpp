@@ -1,5 +1,6 @@
 #include "ads/AppOpenAdManager.h"
 
+#include "ads/AdConsent.h"
 #include "platform/Runtime.h"
 #include "platform/sdk/SdkServices.h"
 #include "state/SavedKeys.h"
@@ -21,7 +22,8 @@ void AppOpenAdManager::start() {
     stateSubscription_ = network().appStateChanged.subscribe([this](AppState state) { OnAppStateChanged(state); });
     instance = Ref<AppOpenAdManager>(this);
     runtime().dontDestroyOnLoad(object());
-    LoadAd(AppOpenID);
+    // The launch ad waits for the player's consent.
+    AdConsent::whenGiven(*this, [this] { LoadAd(AppOpenID); });
 }
 
 void AppOpenAdManager::onDestroy() {

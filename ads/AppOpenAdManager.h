@@ -1,7 +1,8 @@
 #pragma once
 // App-open ads of the second network: the launch ad, shown as soon as it
 // has loaded, and one each time the player brings the game back to the
-// foreground after that. Independent of the mediation manager.
+// foreground after that. Independent of the mediation manager. Nothing is
+// asked for before the player has given consent at the start-up gate.
 
 #include <memory>
 #include <optional>

@@ -18,7 +18,9 @@ bool KWDAdsManager::areAdsRemoved(Runtime& runtime) {
 
 void KWDAdsManager::InitializeAds(Runtime& runtime) {
     log(runtime, "Initialize Calling");
-    runtime.sdk().mediation.loadBanner(BannerSize::Smart, BannerPosition::Top);
+    // A player who removed the ads sees no banner from the start.
+    if (runtime.settings().getInt(keys::RemoveAds) != 1)
+        runtime.sdk().mediation.loadBanner(BannerSize::Smart, BannerPosition::Top);
     log(runtime, "Initialize Called");
 }
 

@@ -12,7 +12,8 @@ class KWDAdsManager {
 public:
     static void log(Runtime& runtime, const std::string& msg);
     static bool areAdsRemoved(Runtime& runtime);
-    // The first banner request of a run, made while the start-up scene wakes.
+    // The first banner request of a run, made while the start-up scene wakes
+    // (or once consent is given); none when the ads are removed.
     static void InitializeAds(Runtime& runtime);
     static void AdaptiveBanner_Loading(Runtime& runtime);
     // Called right after ads are removed with coins. It hides nothing: a

@@ -1,5 +1,6 @@
 #include "ads/NerovaManager.h"
 
+#include "ads/AdConsent.h"
 #include "ads/AdsForwarder.h"
 #include "ads/KWDAdsManager.h"
 #include "ads/TarvikAdsManager.h"
@@ -10,7 +11,8 @@
 namespace busrun {
 
 void NerovaManager::awake() {
-    KWDAdsManager::InitializeAds(runtime());
+    // The run's first banner request, once the player has given consent.
+    AdConsent::whenGiven(*this, [this] { KWDAdsManager::InitializeAds(runtime()); });
     if (NerovaManager* other = adManager.get(); other && other != this) {
         runtime().destroy(object());
         return;

@@ -1,5 +1,8 @@
 #include "ads/TarvikAdsManager.h"
 
+#include <charconv>
+
+#include "ads/AdConsent.h"
 #include "ads/ZentivoAds.h"
 #include "level/GameManagerU.h"
 #include "platform/LongLived.h"
@@ -14,6 +17,14 @@ constexpr const char* kCallback = "TarvikAdsManager --> Callback: ";
 // The banner handlers of the network's older plugin kept their own prefix.
 constexpr const char* kBannerCallback = "QuorbelAdsManager --> Callback: ";
 constexpr const char* kTimedInterstitialCall = "showInterstitialAd";
+
+// A revenue as text in full: the shortest form that reads back as the same
+// number ("0.0123456789", "1e-07").
+std::string revenueText(double revenue) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, revenue);
+    return std::string(buffer, result.ptr);
+}
 
 // Binds a notification to a handler and returns how to undo it.
 template <class... A, class F>
@@ -35,20 +46,25 @@ void TarvikAdsManager::awake() {
 void TarvikAdsManager::start() {
     // A second copy is on its way out.
     if (instance.get() != this) return;
+    pauseSubscription_ = runtime().device().applicationPause.subscribe(
+        [this](bool paused) { network().onApplicationPause(paused); });
+    AdConsent::whenGiven(*this, [this] { startNetwork(); });
+}
+
+void TarvikAdsManager::startNetwork() {
     // The key itself is configuration and stays out of the log.
     log("Tarvik Technnologu --> Start() init with key ");
     MediationNetwork& sdk = network();
     sdk.setManualRewardedVideoLoading(true);
     sdk.init(appKey, AdFormats{.rewardedVideo = true, .interstitial = true, .banner = true});
     bindNotifications();
-    loadSmartBanner();
+    // A player who removed the ads sees no banner from the start.
+    if (!adsRemoved()) loadSmartBanner();
     sdk.loadRewardedVideo();
     sdk.loadInterstitial();
     memory = runtime().device().systemMemoryMB;
     invokeRepeating(kTimedInterstitialCall, kTimedInterstitialSeconds, kTimedInterstitialSeconds,
                     [this] { showInterstitialAd(); });
-    pauseSubscription_ = runtime().device().applicationPause.subscribe(
-        [this](bool paused) { network().onApplicationPause(paused); });
 }
 
 // The loading-screen gate lasts until the next scene has started.
@@ -135,6 +151,7 @@ void TarvikAdsManager::showRewardedVideoAd() {
     if (!sdk.isRewardedVideoAvailable()) {
         sdk.loadRewardedVideo();
         log("TarvikAdsManager --> showRewardedVideoAdQuorbel() no rewarded available");
+        OnRewardedAdNotGrantedEvent.raise();
         return;
     }
     services.attribution.trackEvent(rewardedVideoToken, kRewardedTransactionId);
@@ -142,6 +159,7 @@ void TarvikAdsManager::showRewardedVideoAd() {
     if (!impressionSubscription_)
         impressionSubscription_ =
             sdk.impressionDataReady.subscribe([this](ImpressionData data) { ImpressionSuccessEvent(&data); });
+    videoRewarded_ = false;
     sdk.showRewardedVideo();
 }
 
@@ -229,6 +247,7 @@ void TarvikAdsManager::RewardedVideoAdClosedEvent() {
     }
     network().loadRewardedVideo();
     log(std::string(kCallback) + "RewardedVideoAdClosedEvent()");
+    if (!videoRewarded_) OnRewardedAdNotGrantedEvent.raise();
 }
 
 void TarvikAdsManager::RewardedVideoAvailable() {
@@ -244,6 +263,7 @@ void TarvikAdsManager::RewardedVideoAdStartedEvent() { log(std::string(kCallback
 void TarvikAdsManager::RewardedVideoAdEndedEvent() { log(std::string(kCallback) + "RewardedVideoAdEndedEvent()"); }
 
 void TarvikAdsManager::RewardedVideoAdRewardedEvent(const RewardedPlacement& placement) {
+    videoRewarded_ = true;
     runtime().time().timeScale = 1;
     log(std::string(kCallback) + "RewardedVideoAdRewardedEvent() placement: " + placement.placementName);
     if (ZentivoAds* dispatcher = facade.get()) dispatcher->onRewardedVideoCompleted();
@@ -253,11 +273,12 @@ void TarvikAdsManager::RewardedVideoAdRewardedEvent(const RewardedPlacement& pla
 
 void TarvikAdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
     log(std::string(kCallback) + "RewardedVideoAdShowFailedEvent() error: " + error.message);
+    OnRewardedAdNotGrantedEvent.raise();
 }
 
 void TarvikAdsManager::ImpressionSuccessEvent(const ImpressionData* impression) {
     if (impression == nullptr) return;
-    const std::string value = impression->revenue ? std::to_string(*impression->revenue) : std::string();
+    const std::string value = impression->revenue ? revenueText(*impression->revenue) : std::string();
     runtime().sdk().analytics.logEvent("AD_IMPRESSION", {
                                                             {"ad_platform", adPlatformName},
                                                             {"ad_source", impression->adNetwork},

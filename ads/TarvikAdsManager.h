@@ -4,7 +4,8 @@
 // shows them when the game asks (behind the ads-removed rule and the
 // interstitial gates), reports rewarded-video impressions to analytics,
 // turns a granted reward into the game's two completion events and tries a
-// timed interstitial every 60 seconds.
+// timed interstitial every 60 seconds. It starts the network only once the
+// player has given consent at the start-up gate (at once on later starts).
 //
 // The rewarded-video protocol: the asking screen writes its reward number
 // to the saved "RewardNo" and calls showRewardedVideoAd(); on a granted
@@ -35,6 +36,10 @@ public:
     static inline std::string appKey;
     static inline Event<> OnRewardedAdCompletedEvent;
     static inline Event<> OnRewardedAdCompletedExtraEvent;
+    // Raised once for every rewarded video asked for that grants nothing:
+    // none was available, it failed to show, or the viewer closed it before
+    // its end. Requesters with a marker of their own clear it here.
+    static inline Event<> OnRewardedAdNotGrantedEvent;
 
     // Scene data.
     std::string AdsKey;
@@ -92,6 +97,9 @@ public:
 
 private:
     MediationNetwork& network() const;
+    // Start-up, once consent is given: the network, the first loads and the
+    // timed interstitial.
+    void startNetwork();
     bool adsRemoved() const;
     bool levelIsPlaying() const;
     void showInterstitialBehindGates(const std::string& placement);
@@ -105,6 +113,8 @@ private:
     std::optional<Event<ImpressionData>::Id> impressionSubscription_;
     std::optional<Event<bool>::Id> pauseSubscription_;
     const Scene* sceneSeen_ = nullptr;
+    // The rewarded video on screen has granted its reward.
+    bool videoRewarded_ = false;
 };
 
 }  // namespace busrun

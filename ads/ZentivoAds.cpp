@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/AdConsent.h"
 #include "ads/AdsForwarder.h"
 #include "ads/TarvikAdsManager.h"
 #include "level/GameManagerU.h"
@@ -32,10 +33,14 @@ void ZentivoAds::awake() {
 void ZentivoAds::start() {
     if (registered_.get() != this) return;
     log("ZentivoAds initialised");
-    if (adsRemoved()) return;
-    // The consent value goes nowhere further: the mediation network is
-    // started without one.
-    log(std::string("Ad layer initialised, consent ") + (userConsent ? "given" : "not given"));
+    // The ad layer starts with the player's answer at the start-up gate, so
+    // not before it. The value goes nowhere further: the mediation network
+    // is started without one.
+    AdConsent::whenGiven(*this, [this] {
+        userConsent = true;
+        if (adsRemoved()) return;
+        log("Ad layer initialised, consent given");
+    });
 }
 
 // ---- banners and interstitials ----

@@ -27,6 +27,8 @@ public:
     // The registered facade, else any facade that exists; nullptr if none.
     static ZentivoAds* Instance();
 
+    // The player's consent as the start-up gate recorded it, handed to the
+    // ad layer when it starts.
     bool userConsent = false;
     int sc = 0;
 

@@ -96,7 +96,8 @@ void CampaignRunner::step(double seconds) {
     simulated_ += seconds;
 }
 
-// The gate as a first-time player meets it: accept, and on to the menu.
+// The gate as a first-time player meets it: accept, skip the coin offers,
+// and on to the menu.
 void CampaignRunner::start() {
     // An app-open ad would cover the screens; the player would close it anyway.
     runner_.execute("ads appopen fails");
@@ -104,6 +105,8 @@ void CampaignRunner::start() {
     runner_.execute("boot");
     runner_.frames(1);
     runner_.execute("click privacypanal/Accept");
+    for (const char* offer : {"afterremoveadspanel", "afterunloclalllevelspanel", "afterunlockallbussespanel"})
+        if (shown(offer)) runner_.execute(std::string("click ") + offer + "/Skip");
     step(kGateSeconds);
     runner_.frames(2);
 }

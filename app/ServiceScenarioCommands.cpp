@@ -104,6 +104,10 @@ std::optional<nlohmann::json> serviceExpression(Runtime& runtime, const std::str
     if (name == "ads.banner") return nlohmann::json(sdk.mediation.bannerShown());
     if (name == "ads.requests") return requests(sdk);
     if (name == "ads.video-left") return nlohmann::json(sdk.mediation.rewardedSecondsLeft());
+    if (name == "ads.appopen-for-return") {
+        const AppOpenAd* ad = sdk.appOpen.onScreenAd();
+        return ad ? nlohmann::json(ad->forReturn()) : nlohmann::json();
+    }
     if (name == "analytics.events") return nlohmann::json(sdk.analytics.journal().records());
     if (name == "attribution.events") return nlohmann::json(sdk.attribution.journal().records());
     throw std::invalid_argument("unknown expression " + name);

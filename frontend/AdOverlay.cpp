@@ -108,7 +108,10 @@ void AdOverlay::drawFullScreen(Runtime& runtime, Shown shown, float width, float
         ImGui::Dummy({0, 40 * scale});
         if (centredButton("Close now (no reward)", width, scale)) sdk.mediation.closeAd();
     } else {
-        centredText("Welcome back to Bus Run", width);
+        // Only a player coming back from the background is welcomed back;
+        // the launch ad (the very first launch's too) greets plainly.
+        const AppOpenAd* ad = sdk.appOpen.onScreenAd();
+        centredText(ad != nullptr && ad->forReturn() ? "Welcome back to Bus Run" : "Welcome to Bus Run", width);
         centredText("A simulated app-open advertisement", width);
         ImGui::Dummy({0, 40 * scale});
         if (centredButton("Continue to the game", width, scale)) sdk.appOpen.closeAd();

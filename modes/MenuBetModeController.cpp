@@ -28,11 +28,14 @@ void MenuBetModeController::onDestroy() {
 
 void MenuBetModeController::onEnable() {
     videoSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { VideoReward(); });
+    noVideoSubscription_ = TarvikAdsManager::OnRewardedAdNotGrantedEvent.subscribe([this] { VideoNotGranted(); });
 }
 
 void MenuBetModeController::onDisable() {
     TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(videoSubscription_);
+    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(noVideoSubscription_);
     videoSubscription_ = 0;
+    noVideoSubscription_ = 0;
 }
 
 void MenuBetModeController::route(GameMode mode) {
@@ -88,6 +91,11 @@ void MenuBetModeController::VideoReward() {
     menu::refreshCoins();
     CloseScreens();
 }
+
+// The video asked for here ended without its coins (none in stock, a failed
+// show, closed early): the flag goes with it, so that a later video asked
+// for by another screen does not pay this one's coins.
+void MenuBetModeController::VideoNotGranted() { m_wathingVideo = false; }
 
 void MenuBetModeController::CloseScreens() {
     setActive(m_tutorialScreen, false);

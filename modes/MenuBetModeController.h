@@ -40,10 +40,12 @@ public:
 private:
     void route(GameMode mode);
     void VideoReward();
+    void VideoNotGranted();
 
     Ref<GameModeManager> modes_;
     Event<GameMode>::Id modeSubscription_ = 0;
     Event<>::Id videoSubscription_ = 0;
+    Event<>::Id noVideoSubscription_ = 0;
 };
 
 }  // namespace busrun

@@ -64,8 +64,7 @@ void addAdServices(Scene& scene) {
 
     Object& ads = inactive(scene, "TarvikAdsManager");
     // The facade first, so the manager finds it when it wakes.
-    auto& facade = ads.add<ZentivoAds>();
-    facade.userConsent = config.value("userConsent", false);
+    ads.add<ZentivoAds>();
     auto& manager = ads.add<TarvikAdsManager>();
     manager.AdsKey = text(config, "mediationAppKey");
     manager.adPlatformName = text(config, "adPlatformName");

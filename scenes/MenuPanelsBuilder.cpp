@@ -1,6 +1,7 @@
 // The menu object and the menu's own panels. Layout in reference pixels of
 // a 1280x720 screen (see UiFactory.h).
 
+#include "ads/Forpopupoffpermanent.h"
 #include "level/GeneralAudioManager.h"
 #include "menu/Fade.h"
 #include "menu/LevelSelection.h"
@@ -89,6 +90,8 @@ void buildRemoveAdsOffer(Object& settings, MenuManager&) {
     entry.clearBindings();
     entry.bind([&offer] { offer.setActive(true); });
     sale.RemoveAdsbutton = Ref<Object>(entry.object());
+    // Ads removed once are not offered again.
+    entry.object().add<Forpopupoffpermanent>().RemoveAds = true;
 }
 
 void buildSettingsPanel(const MenuParts& parts) {

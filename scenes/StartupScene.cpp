@@ -21,6 +21,8 @@ namespace {
 
 constexpr Color kBackground{0.06f, 0.10f, 0.18f, 1};
 constexpr Color kDialog{0.05f, 0.08f, 0.14f, 0.95f};
+constexpr Color kNotice{0.14f, 0.24f, 0.40f, 1};
+constexpr ui::Place kOfferBox{0.5f, 0.5f, 0, -20, 720, 380};
 
 void buildDeviceSettings(Scene& scene) {
     scene.create("QualitySetting").add<QualitySetting>();
@@ -50,19 +52,26 @@ void buildLoadingPanel(Object& canvas, PrivacyManager& gate) {
     gate.llloading = Ref<Object>(panel);
 }
 
+// A first-run offer: a screen of its own, the start-up's backdrop with the
+// offer's box in the middle.
 Object& offer(Object& canvas, const std::string& name, const std::string& text, PrivacyManager& gate,
               const std::string& buy, const std::string& skip) {
-    Object& panel = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 720, 380}, kDialog);
-    ui::label(panel, "Offer", text, {0.5f, 0.72f, 0, 0, 660, 120}, 34);
-    ui::button(panel, "Buy", "2000 coins", {0.5f, 0.25f, -140, 0, 240, 80}, gate, buy);
-    ui::button(panel, "Skip", "No thanks", {0.5f, 0.25f, 140, 0, 240, 80}, gate, skip);
+    Object& panel = ui::panel(canvas, name, ui::kFullScreen, kBackground);
+    ui::label(panel, "Title", "Bus Run", {0.5f, 0.85f, 0, 0, 600, 90}, 64);
+    ui::image(panel, "Box", "panel", kOfferBox, kDialog);
+    ui::label(panel, "Welcome", "A one-time offer for new drivers", {0.5f, 0.5f, 0, 120, 660, 50}, 26);
+    ui::label(panel, "Offer", text, {0.5f, 0.5f, 0, 50, 660, 90}, 36);
+    ui::button(panel, "Buy", "2000 coins", {0.5f, 0.5f, -140, -115, 240, 80}, gate, buy);
+    ui::button(panel, "Skip", "No thanks", {0.5f, 0.5f, 140, -115, 240, 80}, gate, skip);
     panel.setActive(false);
     return panel;
 }
 
+// A confirmation or the short-of-coins message: over the offer's box, all
+// of it, in a colour of its own.
 Object& notice(Object& canvas, const std::string& name, const std::string& text) {
-    Object& panel = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 600, 220}, kDialog);
-    ui::label(panel, "Text", text, {0.5f, 0.5f, 0, 0, 560, 120}, 36);
+    Object& panel = ui::panel(canvas, name, kOfferBox, kNotice);
+    ui::label(panel, "Text", text, {0.5f, 0.55f, 0, 0, 660, 120}, 40);
     panel.setActive(false);
     return panel;
 }
@@ -77,7 +86,7 @@ void buildCoinOffers(Object& canvas, PrivacyManager& gate) {
     gate.congratspanellev = Ref<Object>(notice(canvas, "congratspanellev", "All levels open!"));
     gate.congratspanelbus = Ref<Object>(notice(canvas, "congratspanelbus", "Every bus is yours!"));
     Object& shortOfCoins = notice(canvas, "InSufficentCoins", "Not enough coins");
-    Button& close = ui::button(shortOfCoins, "Close", "OK", {0.5f, 0.15f, 0, 0, 160, 56}, gate, "OpenPrivacy");
+    Button& close = ui::button(shortOfCoins, "Close", "OK", {0.5f, 0.2f, 0, 0, 200, 70}, gate, "OpenPrivacy");
     close.clearBindings();
     close.bind([&shortOfCoins] { shortOfCoins.setActive(false); });
     gate.InSufficentCoins = Ref<Object>(shortOfCoins);

@@ -87,17 +87,26 @@ void PrivacyManager::onDestroy() {
 
 // ---- consent and the way to the menu ---------------------------------------------------
 
-void PrivacyManager::Accept() { LoadingGame(); }
+// A first run: the answer is recorded, then the coin offers come before the
+// menu; the sequence's last step goes on toward the menu.
+void PrivacyManager::Accept() {
+    recordConsent();
+    OpenOfferSequence();
+}
 
 void PrivacyManager::OpenPrivacy() { runtime().links().open(privacyPolicyUrl, runtime().log()); }
 
 void PrivacyManager::LoadingGame() {
+    recordConsent();
+    menu::setActive(llloading, true);
+    Onloadingcross();
+}
+
+void PrivacyManager::recordConsent() {
     runtime().settings().setInt(keys::PrivacyAccepted, 1);
     menu::setActive(llloading, false);
     if (Text* t = m_Text.get()) t->text = kLoadingText;
     menu::setActive(privacypanal, false);
-    menu::setActive(llloading, true);
-    Onloadingcross();
 }
 
 void PrivacyManager::Onloadingcross() { invoke("loadads", kAdsDelay); }
@@ -139,9 +148,15 @@ void PrivacyManager::showOffers(bool removeAds, bool allLevels, bool allBuses) {
     menu::setActive(afterunlockallbussespanel, allBuses);
 }
 
+// Ad removal bought in the menu counts as taken here too.
+bool PrivacyManager::removeAdsTaken() const {
+    const auto& s = runtime().settings();
+    return isSet(s, keys::BoughtThroughCoinsRemoveAds) || isSet(s, keys::RemoveAds);
+}
+
 void PrivacyManager::OpenOfferSequence() {
     const auto& s = runtime().settings();
-    if (!isSet(s, keys::BoughtThroughCoinsRemoveAds)) return showOffers(true, false, false);
+    if (!removeAdsTaken()) return showOffers(true, false, false);
     if (!isSet(s, keys::BoughtThroughCoinsUnlockAllLevels)) return showOffers(false, true, false);
     if (!isSet(s, keys::BoughtThroughCoinsUnlockAllBuses)) return showOffers(false, false, true);
     showOffers(false, false, false);

@@ -2,8 +2,9 @@
 // The privacy gate of the start-up scene: asks for and records the
 // player's privacy consent, applies the unlock-everything state, shows the
 // loading panel, fires the first banner and interstitial and hands over to
-// the menu. It also runs the first-run coin offers (ad removal, all levels,
-// all buses at 2000 coins each, in that order, skipping what is taken).
+// the menu. On a first run, once the player has accepted, it shows the coin
+// offers (ad removal, all levels, all buses at 2000 coins each, in that
+// order, skipping what is taken) and goes on to the menu when they are done.
 
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ public:
     static void describe(Describe<PrivacyManager>& d);
 
 private:
+    // Writes "PrivacyAccepted" and takes the privacy panel away.
+    void recordConsent();
+    bool removeAdsTaken() const;
     void markOffersTakenWhenAllUnlocked();
     void propagateUnlockEverything();
     // Takes the offer's price; false (and the short-of-coins panel) when the

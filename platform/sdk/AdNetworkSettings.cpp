@@ -74,25 +74,40 @@ const Field* fieldNamed(std::string_view key) {
     return nullptr;
 }
 
-// Unknown keys are skipped so that a file can carry settings of a newer build.
-std::string applyKnown(AdNetworkSettings& settings, const std::string& key, const json& value) {
+std::string unknownKey(const std::string& key) { return "unknown ad network setting \"" + key + "\""; }
+
+// What a document did not apply: the first wrong value, and every key that
+// names no setting (a typo, or a setting of another build).
+struct DocumentProblems {
+    std::string wrongValue;
+    std::vector<std::string> unknownKeys;
+};
+
+void applyOne(AdNetworkSettings& settings, const std::string& key, const json& value, DocumentProblems& problems) {
     const Field* field = fieldNamed(key);
-    if (field == nullptr) return {};
-    const std::string error = field->set(settings, value);
-    return error.empty() ? error : key + ": " + error;
+    if (field == nullptr) {
+        problems.unknownKeys.push_back(key);
+        return;
+    }
+    if (const std::string error = field->set(settings, value); !error.empty()) problems.wrongValue = key + ": " + error;
 }
 
-std::string applyDocument(AdNetworkSettings& settings, const json& document) {
-    if (!document.is_object()) return "the settings must be a JSON object";
+DocumentProblems applyDocument(AdNetworkSettings& settings, const json& document) {
+    DocumentProblems problems;
+    if (!document.is_object()) {
+        problems.wrongValue = "the settings must be a JSON object";
+        return problems;
+    }
     for (const auto& [key, value] : document.items()) {
         if (!value.is_object()) {
-            if (auto error = applyKnown(settings, key, value); !error.empty()) return error;
-            continue;
+            applyOne(settings, key, value, problems);
+        } else {
+            for (const auto& [innerKey, innerValue] : value.items())
+                applyOne(settings, key + "." + innerKey, innerValue, problems);
         }
-        for (const auto& [innerKey, innerValue] : value.items())
-            if (auto error = applyKnown(settings, key + "." + innerKey, innerValue); !error.empty()) return error;
+        if (!problems.wrongValue.empty()) break;
     }
-    return {};
+    return problems;
 }
 
 }  // namespace
@@ -101,12 +116,21 @@ AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText) {
     AdNetworkSettingsResult result;
     try {
         const json document = json::parse(jsonText);
-        result.error = applyDocument(result.settings, document);
+        const DocumentProblems problems = applyDocument(result.settings, document);
+        result.error = problems.wrongValue;
+        // A half-applied file would mix the file's intent with the defaults.
+        if (!result.error.empty()) {
+            result.settings = AdNetworkSettings{};
+            return result;
+        }
+        // Keys that name nothing change nothing: the others apply, and each
+        // one is reported as the command line reports it.
+        for (const std::string& key : problems.unknownKeys)
+            result.error += (result.error.empty() ? "" : "; ") + unknownKey(key);
     } catch (const json::parse_error& e) {
         result.error = std::string("not valid JSON: ") + e.what();
+        result.settings = AdNetworkSettings{};
     }
-    // A half-applied file would mix the file's intent with the defaults.
-    if (!result.error.empty()) result.settings = AdNetworkSettings{};
     return result;
 }
 
@@ -126,7 +150,7 @@ std::string applyAdNetworkSetting(AdNetworkSettings& settings, std::string_view 
     const std::string key(keyValue.substr(0, equals));
     const std::string valueText(keyValue.substr(equals + 1));
     const Field* field = fieldNamed(key);
-    if (field == nullptr) return "unknown ad network setting \"" + key + "\"";
+    if (field == nullptr) return unknownKey(key);
     // Plain text is taken as a JSON string, so that rewardName=Fuel needs no quotes.
     json value = json::parse(valueText, nullptr, false);
     if (value.is_discarded()) value = valueText;

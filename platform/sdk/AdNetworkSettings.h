@@ -48,8 +48,9 @@ struct AdNetworkSettingsResult {
     std::string error;
 };
 
-// A missing, unreadable or invalid file gives the defaults and an error;
-// unknown keys are ignored.
+// A missing, unreadable or invalid file gives the defaults and an error. A
+// key that names no setting is named in the error ("unknown ad network
+// setting ...", as applyAdNetworkSetting says it) and the other keys apply.
 AdNetworkSettingsResult loadAdNetworkSettings(const std::filesystem::path& file);
 AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText);
 

@@ -56,6 +56,8 @@ const Field* fieldNamed(std::string_view key) {
     return nullptr;
 }
 
+std::string unknownKey(const std::string& key) { return "unknown app-open network setting \"" + key + "\""; }
+
 void appendError(std::string& errors, const std::string& error) {
     if (!errors.empty()) errors += "; ";
     errors += error;
@@ -69,10 +71,13 @@ AppOpenSettingsRead AppOpenNetworkSettings::fromJson(const nlohmann::json& docum
         read.error = "the app-open network settings must be a JSON object";
         return read;
     }
-    for (const Field& field : kFields) {
-        const auto it = document.find(field.key);
-        if (it == document.end()) continue;
-        if (auto error = field.set(read.settings, *it); !error.empty()) appendError(read.error, field.key + (": " + error));
+    for (const auto& [key, value] : document.items()) {
+        const Field* field = fieldNamed(key);
+        if (field == nullptr) {
+            appendError(read.error, unknownKey(key));
+            continue;
+        }
+        if (auto error = field->set(read.settings, value); !error.empty()) appendError(read.error, key + ": " + error);
     }
     return read;
 }
@@ -83,7 +88,7 @@ std::string AppOpenNetworkSettings::apply(std::string_view keyValue) {
     const std::string key(keyValue.substr(0, equals));
     const Field* field = fieldNamed(key);
     // Unlike a document, an override is typed by hand: a wrong key is a typo.
-    if (field == nullptr) return "unknown app-open network setting \"" + key + "\"";
+    if (field == nullptr) return unknownKey(key);
     const json value = json::parse(keyValue.substr(equals + 1), nullptr, false);
     if (value.is_discarded()) return key + ": not a JSON value";
     AppOpenNetworkSettings changed = *this;
@@ -131,7 +136,7 @@ struct AppOpenNetworkCore {
     std::function<void()> takeNextDue(unsigned long long lastRunnable);
 
     std::optional<AppOpenError> drawLoadOutcome(const std::string& adUnitId);
-    void finishLoad(const AppOpenLoadRecord& record, const std::optional<AppOpenError>& error,
+    void finishLoad(const AppOpenLoadRecord& record, const std::optional<AppOpenError>& error, bool forReturn,
                     const AppOpenNetwork::LoadCompletion& done);
     void present(const std::shared_ptr<AppOpenAd>& ad);
     void dismissOnScreen();
@@ -148,8 +153,12 @@ struct AppOpenNetworkCore {
 
     bool initialized = false;
     bool initializing = false;
+    // The application has been in the background and come back in this run.
+    bool returned = false;
     std::vector<AppOpenLoadRecord> requests;
     std::shared_ptr<AppOpenAd> onScreen;
+    FullScreenSlot ownScreen;
+    FullScreenSlot* screen = &ownScreen;
 };
 
 void AppOpenNetworkCore::runDue() {
@@ -182,14 +191,15 @@ std::optional<AppOpenError> AppOpenNetworkCore::drawLoadOutcome(const std::strin
 }
 
 void AppOpenNetworkCore::finishLoad(const AppOpenLoadRecord& record, const std::optional<AppOpenError>& error,
-                                    const AppOpenNetwork::LoadCompletion& done) {
+                                    bool forReturn, const AppOpenNetwork::LoadCompletion& done) {
     if (!done) return;
     if (error) {
         done({nullptr, error});
         return;
     }
     // The ad's constructor is private to keep ads coming from the network only.
-    std::shared_ptr<AppOpenAd> ad(new AppOpenAd(self, record.adUnitId, record.request, clock + settings.expirySeconds));
+    std::shared_ptr<AppOpenAd> ad(
+        new AppOpenAd(self, record.adUnitId, record.request, clock + settings.expirySeconds, forReturn));
     done({std::move(ad), std::nullopt});
 }
 
@@ -202,7 +212,12 @@ void AppOpenNetworkCore::present(const std::shared_ptr<AppOpenAd>& ad) {
         ad->failedToPresent.raise({AppOpenErrorCode::AnotherAdShowing, "another app-open ad is on screen"});
         return;
     }
+    if (screen->taken()) {
+        ad->failedToPresent.raise({AppOpenErrorCode::AnotherAdShowing, "another full-screen ad is on screen"});
+        return;
+    }
     onScreen = ad;
+    screen->take(this);
     const AdValue value = drawPaidValue();
     ad->presented.raise();
     ad->impression.raise();
@@ -211,6 +226,7 @@ void AppOpenNetworkCore::present(const std::shared_ptr<AppOpenAd>& ad) {
 
 void AppOpenNetworkCore::dismissOnScreen() {
     std::shared_ptr<AppOpenAd> ad = std::exchange(onScreen, nullptr);
+    screen->release(this);
     post([ad] { ad->dismissed.raise(); });
 }
 
@@ -221,8 +237,12 @@ AdValue AppOpenNetworkCore::drawPaidValue() {
 // ---- the ad ----
 
 AppOpenAd::AppOpenAd(std::weak_ptr<AppOpenNetworkCore> core, std::string adUnitId, AppOpenAdRequest request,
-                     double expiresAt)
-    : core_(std::move(core)), adUnitId_(std::move(adUnitId)), request_(std::move(request)), expiresAt_(expiresAt) {}
+                     double expiresAt, bool forReturn)
+    : core_(std::move(core)),
+      adUnitId_(std::move(adUnitId)),
+      request_(std::move(request)),
+      expiresAt_(expiresAt),
+      forReturn_(forReturn) {}
 
 bool AppOpenAd::isLoaded() const {
     const auto core = core_.lock();
@@ -259,6 +279,7 @@ AppOpenNetwork::AppOpenNetwork(AppOpenNetworkSettings settings)
 
 AppOpenNetwork::~AppOpenNetwork() {
     disconnect();
+    if (core_->onScreen) core_->screen->release(core_.get());
     // An update still running (the network destroyed by one of its own
     // handlers) must not run notifications of the network that went.
     core_->closed = true;
@@ -286,9 +307,8 @@ void AppOpenNetwork::load(const std::string& adUnitId, const AppOpenAdRequest& r
     const bool invalid = error && error->code == AppOpenErrorCode::InvalidRequest;
     const double delay = invalid ? 0.0 : core_->settings.loadLatencySeconds;
     AppOpenNetworkCore* network = core_.get();
-    core_->schedule(delay, [network, record = std::move(record), error, done = std::move(done)] {
-        network->finishLoad(record, error, done);
-    });
+    core_->schedule(delay, [network, record = std::move(record), error, forReturn = core_->returned,
+                            done = std::move(done)] { network->finishLoad(record, error, forReturn, done); });
 }
 
 const std::vector<AppOpenLoadRecord>& AppOpenNetwork::loadRequests() const { return core_->requests; }
@@ -302,7 +322,11 @@ void AppOpenNetwork::update(double realSeconds) {
 
 double AppOpenNetwork::clock() const { return core_->clock; }
 
+void AppOpenNetwork::shareScreen(FullScreenSlot& screen) { core_->screen = &screen; }
+
 bool AppOpenNetwork::adOnScreen() const { return core_->onScreen != nullptr; }
+
+const AppOpenAd* AppOpenNetwork::onScreenAd() const { return core_->onScreen.get(); }
 
 void AppOpenNetwork::closeAd() {
     if (!core_->onScreen) return;
@@ -313,6 +337,7 @@ void AppOpenNetwork::setForeground(bool foreground) {
     const AppState state = foreground ? AppState::Foreground : AppState::Background;
     if (state == appState_) return;
     appState_ = state;
+    if (foreground) core_->returned = true;
     appStateChanged.raise(state);
 }
 

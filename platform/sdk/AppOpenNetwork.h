@@ -11,7 +11,9 @@
 // it, never inside that call. Only the app-state notification is raised at
 // once, because it relays an event that already arrives on the main thread.
 //
-// A shown ad stays on screen until the viewer closes it with closeAd().
+// A shown ad stays on screen until the viewer closes it with closeAd(). The
+// screen is shared with the device's other ad networks (see shareScreen):
+// while any of them shows a full-screen ad, an app-open ad fails to present.
 
 #include <functional>
 #include <map>
@@ -24,6 +26,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/Event.h"
+#include "platform/sdk/FullScreenSlot.h"
 
 namespace busrun {
 
@@ -49,9 +52,9 @@ struct AppOpenNetworkSettings {
     double expirySeconds = kDefaultExpirySeconds;
     unsigned seed = 1;
 
-    // Unknown keys are ignored, so that a document can carry settings of a
-    // newer build. A key with a wrong type or value keeps its default and is
-    // named in the returned error text; the other keys still apply.
+    // A key with a wrong type or value keeps its default, and a key that
+    // names no setting changes nothing; both are named in the returned error
+    // text (an unknown one as apply() names it). The other keys still apply.
     static AppOpenSettingsRead fromJson(const nlohmann::json& document);
 
     // Applies one "key=value" text; the value is JSON ("0.5", "true").
@@ -90,7 +93,7 @@ enum class AppOpenErrorCode {
     NoFill,            // the network had no ad for this request
     AdExpired,         // shown after its expiry
     AdAlreadyUsed,     // shown a second time
-    AnotherAdShowing,  // shown while another app-open ad is on screen
+    AnotherAdShowing,  // shown while another full-screen ad is on screen
     PresentFailed,     // the ad could not be presented (forced by failPresent)
 };
 
@@ -127,6 +130,10 @@ public:
 
     const std::string& adUnitId() const { return adUnitId_; }
     const AppOpenAdRequest& request() const { return request_; }
+    // True for an ad asked for after the application came back from the
+    // background in this run (an ad that greets a returning player); false
+    // for one asked for at launch.
+    bool forReturn() const { return forReturn_; }
 
     Event<> presented;
     Event<> impression;
@@ -137,13 +144,15 @@ public:
 private:
     friend struct AppOpenNetworkCore;
 
-    AppOpenAd(std::weak_ptr<AppOpenNetworkCore> core, std::string adUnitId, AppOpenAdRequest request, double expiresAt);
+    AppOpenAd(std::weak_ptr<AppOpenNetworkCore> core, std::string adUnitId, AppOpenAdRequest request, double expiresAt,
+              bool forReturn);
     std::optional<AppOpenError> showProblem(double now) const;
 
     std::weak_ptr<AppOpenNetworkCore> core_;
     std::string adUnitId_;
     AppOpenAdRequest request_;
     double expiresAt_;
+    bool forReturn_;
     // Any show uses the ad up, whether or not it then presents.
     bool shown_ = false;
 };
@@ -182,8 +191,15 @@ public:
     void update(double realSeconds);
     double clock() const;
 
+    // The screen this network shares with the device's other ad networks;
+    // alone, it has one of its own. The slot must outlive the network, and
+    // is changed only while no ad of this network is on screen.
+    void shareScreen(FullScreenSlot& screen);
+
     // The simulated viewer.
     bool adOnScreen() const;
+    // The ad on screen; nullptr when none is.
+    const AppOpenAd* onScreenAd() const;
     void closeAd();
 
     // The app-state notifier: raises appStateChanged when the state changes.

@@ -43,6 +43,10 @@ std::string orDefault(const std::string& placement, const char* fallback) {
 MediationNetwork::MediationNetwork(AdNetworkSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {}
 
+MediationNetwork::~MediationNetwork() {
+    if (onScreen_) screen_->release(this);
+}
+
 void MediationNetwork::init(const std::string& appKey, AdFormats formats) {
     // A second initialisation changes nothing, as on a device.
     if (initialised_) return;
@@ -180,11 +184,11 @@ void MediationNetwork::showInterstitial(const std::string& placement) {
     auto fail = [this](AdErrorCode code, const char* message) {
         post([this, e = AdError{code, message}] { interstitialShowFailed.raise(e); });
     };
-    if (onScreen_) return fail(AdErrorCode::AdAlreadyOnScreen, "another ad is on screen");
+    if (screenTaken()) return fail(AdErrorCode::AdAlreadyOnScreen, "another ad is on screen");
     if (!isInterstitialReady()) return fail(AdErrorCode::NotReady, "no interstitial is ready");
     interstitial_.state = SlotState::Empty;  // one show per load, even a failed one
     if (settings_.interstitial.failShow) return fail(AdErrorCode::ShowFailed, "the interstitial failed to show");
-    onScreen_ = OnScreen{FullScreenKind::Interstitial, orDefault(placement, kDefaultInterstitialPlacement), ++lastShowId_};
+    putOnScreen({FullScreenKind::Interstitial, orDefault(placement, kDefaultInterstitialPlacement), ++lastShowId_});
     post([this] { interstitialOpened.raise(); });
     post([this] { interstitialShowSucceeded.raise(); });
 }
@@ -224,7 +228,7 @@ void MediationNetwork::showRewardedVideo(const std::string& placement) {
     auto fail = [this](AdErrorCode code, const char* message) {
         post([this, e = AdError{code, message}] { rewardedVideoShowFailed.raise(e); });
     };
-    if (onScreen_) return fail(AdErrorCode::AdAlreadyOnScreen, "another ad is on screen");
+    if (screenTaken()) return fail(AdErrorCode::AdAlreadyOnScreen, "another ad is on screen");
     if (!isRewardedVideoAvailable()) return fail(AdErrorCode::NotReady, "no rewarded video is available");
     consumeRewarded();
     if (settings_.rewardedVideo.failShow) {
@@ -237,7 +241,7 @@ void MediationNetwork::showRewardedVideo(const std::string& placement) {
 
 void MediationNetwork::startRewardedVideo(const std::string& placement) {
     const unsigned long long id = ++lastShowId_;
-    onScreen_ = OnScreen{FullScreenKind::RewardedVideo, placement, id, clock_ + settings_.videoSeconds};
+    putOnScreen({FullScreenKind::RewardedVideo, placement, id, clock_ + settings_.videoSeconds});
     post([this] { rewardedVideoOpened.raise(); });
     post([this] { rewardedVideoStarted.raise(); });
     post([this, data = makeImpression(placement)] { impressionDataReady.raise(data); });
@@ -248,7 +252,7 @@ void MediationNetwork::finishRewardedVideo(unsigned long long id) {
     // The viewer may have closed this video, and perhaps opened another.
     if (!onScreen_ || onScreen_->id != id) return;
     RewardedPlacement reward{onScreen_->placement, settings_.rewardName, settings_.rewardAmount};
-    onScreen_.reset();
+    clearScreen();
     post([this] { rewardedVideoEnded.raise(); });
     post([this, reward = std::move(reward)] { rewardedVideoRewarded.raise(reward); });
     post([this] { rewardedVideoClosed.raise(); });
@@ -294,6 +298,16 @@ void MediationNetwork::stockInterstitial(bool ready) {
 
 // ---- the viewer ----
 
+void MediationNetwork::putOnScreen(OnScreen ad) {
+    onScreen_ = std::move(ad);
+    screen_->take(this);
+}
+
+void MediationNetwork::clearScreen() {
+    onScreen_.reset();
+    screen_->release(this);
+}
+
 MediationNetwork::OnScreenKind MediationNetwork::onScreenKind() const {
     if (!onScreen_) return OnScreenKind::None;
     return onScreen_->kind == FullScreenKind::Interstitial ? OnScreenKind::Interstitial : OnScreenKind::RewardedVideo;
@@ -317,7 +331,7 @@ void MediationNetwork::watchToEnd() {
 void MediationNetwork::closeAd() {
     if (!onScreen_) return;
     const FullScreenKind kind = onScreen_->kind;
-    onScreen_.reset();
+    clearScreen();
     if (kind == FullScreenKind::Interstitial) {
         post([this] { interstitialClosed.raise(); });
         return;

@@ -12,6 +12,9 @@
 // A simulated viewer stands in for the player: a shown interstitial or
 // rewarded video stays on screen until closeAd(); a rewarded video also ends
 // by itself after videoSeconds of real time, and only then grants its reward.
+//
+// The screen is shared with the other ad networks of the device (see
+// shareScreen): while any of them shows a full-screen ad, a show here fails.
 
 #include <functional>
 #include <optional>
@@ -21,6 +24,7 @@
 #include "platform/Event.h"
 #include "platform/Random.h"
 #include "platform/sdk/AdNetworkSettings.h"
+#include "platform/sdk/FullScreenSlot.h"
 
 namespace busrun {
 
@@ -74,6 +78,7 @@ public:
     static constexpr std::size_t kMaxAppKeyLength = 64;
 
     explicit MediationNetwork(AdNetworkSettings settings = {});
+    ~MediationNetwork();
     MediationNetwork(const MediationNetwork&) = delete;
     MediationNetwork& operator=(const MediationNetwork&) = delete;
 
@@ -81,6 +86,11 @@ public:
     // construction.
     AdNetworkSettings& settings() { return settings_; }
     const AdNetworkSettings& settings() const { return settings_; }
+
+    // The screen this network shares with the device's other ad networks;
+    // alone, it has one of its own. The slot must outlive the network, and
+    // is changed only while no ad of this network is on screen.
+    void shareScreen(FullScreenSlot& screen) { screen_ = &screen; }
 
     // Start-up. Manual loading is chosen before init(); without it the
     // network keeps a rewarded video loaded by itself.
@@ -210,6 +220,10 @@ private:
     ImpressionData makeImpression(const std::string& placement);
     void consumeRewarded();
     void stock(Slot& slot, AdFormatSettings& format, bool available, std::function<void()> announce);
+    // A full-screen ad of this network or of another is on screen.
+    bool screenTaken() const { return onScreen_.has_value() || screen_->taken(); }
+    void putOnScreen(OnScreen ad);
+    void clearScreen();
 
     AdNetworkSettings settings_;
     Random random_;
@@ -230,6 +244,8 @@ private:
     Slot interstitial_;
     Slot rewarded_;
 
+    FullScreenSlot ownScreen_;
+    FullScreenSlot* screen_ = &ownScreen_;
     std::optional<OnScreen> onScreen_;
     unsigned long long lastShowId_ = 0;
     unsigned long long lastAuctionId_ = 0;

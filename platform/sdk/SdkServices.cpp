@@ -8,6 +8,9 @@
 namespace busrun {
 namespace {
 
+constexpr const char* kMediationSection = "mediation";
+constexpr const char* kAppOpenSection = "appOpen";
+
 std::filesystem::path journalFile(const SdkSettings& settings, const char* name) {
     return settings.dataFolder.empty() ? std::filesystem::path{} : settings.dataFolder / name;
 }
@@ -32,16 +35,21 @@ SdkSettingsRead loadSdkSettings(const std::filesystem::path& file) {
         read.error = file.string() + " is not a JSON object; the ad networks run with their defaults";
         return read;
     }
-    if (auto it = document.find("mediation"); it != document.end()) {
+    for (const auto& [key, value] : document.items())
+        if (key != kMediationSection && key != kAppOpenSection)
+            appendError(read.error, "unknown section \"" + key + "\" (the sections are \"" + kMediationSection +
+                                        "\" and \"" + kAppOpenSection + "\")");
+    if (auto it = document.find(kMediationSection); it != document.end()) {
         AdNetworkSettingsResult mediation = parseAdNetworkSettings(it->dump());
         read.settings.mediation = mediation.settings;
         appendError(read.error, mediation.error.empty() ? "" : "mediation: " + mediation.error);
     }
-    if (auto it = document.find("appOpen"); it != document.end()) {
+    if (auto it = document.find(kAppOpenSection); it != document.end()) {
         AppOpenSettingsRead appOpen = AppOpenNetworkSettings::fromJson(*it);
         read.settings.appOpen = appOpen.settings;
         appendError(read.error, appOpen.error.empty() ? "" : "appOpen: " + appOpen.error);
     }
+    if (!read.error.empty()) read.error = file.string() + ": " + read.error;
     return read;
 }
 
@@ -49,7 +57,10 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
     : mediation(settings.mediation),
       appOpen(settings.appOpen),
       analytics(EventJournal(journalFile(settings, kAnalyticsFile), log)),
-      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log) {}
+      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log) {
+    mediation.shareScreen(fullScreen);
+    appOpen.shareScreen(fullScreen);
+}
 
 void SdkServices::update(double realSeconds) {
     mediation.update(realSeconds);

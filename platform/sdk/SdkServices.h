@@ -44,6 +44,9 @@ public:
 
     void update(double realSeconds);
 
+    // The device's screen, shared by the two ad networks: one full-screen
+    // ad at a time. Declared first, so that it outlives both.
+    FullScreenSlot fullScreen;
     MediationNetwork mediation;
     AppOpenNetwork appOpen;
     AnalyticsService analytics;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ namespace busrun {
 namespace {
 
 using testkit::GameSession;
+
+// A player who accepted at the start-up gate on an earlier run: the ad
+// networks start at once.
+void acceptedBefore(GameSession& game) { game.run("prefs int PrivacyAccepted 1"); }
 
 // A screen that waits for a rewarded video under its reward number, as the
 // game's screens do: it pays only when "RewardNo" holds its number.
@@ -58,6 +63,7 @@ private:
 class AdService : public ::testing::Test {
 protected:
     void SetUp() override {
+        acceptedBefore(game);
         game.run("play 3");
         // The launch ad and the first loads arrive after the network's latency.
         game.seconds(1.5);
@@ -131,6 +137,66 @@ TEST_F(AdService, NoVideoAvailableAsksForOneAndPaysNobody) {
     EXPECT_EQ(logged("TarvikAdsManager --> showRewardedVideoAdQuorbel() no rewarded available"), 1);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(runtime().settings().getInt(keys::RewardNo), 2);
+}
+
+// Screens with a marker of their own learn of every video that ends
+// without a reward, once per video, and never of one that paid.
+TEST_F(AdService, EveryRewardedVideoThatGrantsNothingIsAnnouncedOnce) {
+    int notGranted = 0;
+    const auto id = TarvikAdsManager::OnRewardedAdNotGrantedEvent.subscribe([&notGranted] { ++notGranted; });
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        int announced;
+    };
+    const Case cases[] = {
+        {"watched to the end", [this] { watchVideo(2); }, 0},
+        {"closed early", [this] { watchVideo(2, /*toTheEnd=*/false); }, 1},
+        {"none in stock",
+         [this] {
+             game.run("ads rewarded none");
+             game.frames(1);
+             manager().showRewardedVideoAd();
+             game.frames(2);
+         },
+         1},
+        {"failed to show",
+         [this] {
+             game.run("ads mediation rewardedVideo.failShow=true");
+             game.run("ads rewarded available");
+             game.frames(1);
+             manager().showRewardedVideoAd();
+             game.frames(2);
+             game.run("ads mediation rewardedVideo.failShow=false");
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.run("ads rewarded available");
+        game.frames(2);
+        notGranted = 0;
+        c.ask();
+        game.seconds(0.5);
+        EXPECT_EQ(notGranted, c.announced);
+    }
+    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(id);
+}
+
+TEST_F(AdService, ImpressionRevenueIsReportedInFull) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0123456789012345, "0.0123456789012345"}, {0.0043062, "0.0043062"}, {0.25, "0.25"}, {1e-7, "1e-07"}};
+    manager().showRewardedVideoAd();
+    game.frames(2);
+    ASSERT_EQ(game.value("ads.onscreen"), "rewarded");
+    for (const auto& [revenue, text] : cases) {
+        ImpressionData data;
+        data.revenue = revenue;
+        sdk().mediation.impressionDataReady.raise(data);
+        const auto& parameters = sdk().analytics.journal().records().back()["parameters"];
+        EXPECT_EQ(parameters[5]["value"], text) << revenue;
+        EXPECT_EQ(std::stod(parameters[5]["value"].get<std::string>()), revenue) << "reads back as reported";
+    }
 }
 
 TEST_F(AdService, RemovedAdsSilenceTheFacadeButNeverRewardedVideosOrDirectBannerCalls) {
@@ -317,6 +383,7 @@ TEST_F(AdService, SecondCopyOfTheServicesGoesAndTheFirstKeepsServing) {
 
 TEST(TimedInterstitial, FirstAttemptComesSixtySecondsAfterStartUpThenEverySixty) {
     GameSession game;
+    acceptedBefore(game);
     game.run("play 3");
     game.frames(1);
     auto attempts = [&] {
@@ -336,6 +403,7 @@ TEST(TimedInterstitial, FirstAttemptComesSixtySecondsAfterStartUpThenEverySixty)
 class AppOpen : public ::testing::Test {
 protected:
     void start(const std::vector<std::string>& before = {}) {
+        acceptedBefore(game);
         for (const auto& command : before) game.run(command);
         game.run("play 3");
         game.seconds(1.5);
@@ -400,6 +468,7 @@ TEST_F(AppOpen, RemovedAdsRequestNothingInTheWholeRun) {
         SCOPED_TRACE(key);
         GameSession run;
         run.runtime().settings().setInt(key, 1);
+        acceptedBefore(run);
         run.run("play 3");
         run.seconds(1.5);
         run.run("app background");
@@ -414,6 +483,7 @@ TEST(AppOpenRequest, NonPersonalisedUnlessConsentValueIsTwo) {
     for (const auto& [consent, npa] : cases) {
         GameSession game;
         if (consent) game.runtime().settings().setInt(keys::ConsentValue, *consent);
+        acceptedBefore(game);
         game.run("play 3");
         game.frames(1);
         const auto& requests = game.runtime().sdk().appOpen.loadRequests();

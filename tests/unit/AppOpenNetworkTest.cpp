@@ -266,6 +266,31 @@ TEST(AppOpenNetwork, ASecondAdCannotPresentOverTheOneOnScreen) {
     EXPECT_EQ(second.presentErrors[0].code, AppOpenErrorCode::AnotherAdShowing);
 }
 
+// An ad asked for after the application came back from the background is
+// one for a returning player; the ads asked for before are launch ads.
+TEST(AppOpenNetwork, AnAdAskedForAfterAReturnFromTheBackgroundSaysSo) {
+    AppOpenNetwork network(quickSettings());
+    Recorder launch;
+    const auto first = loadedAd(network, launch);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->forReturn());
+
+    network.setForeground(false);
+    Recorder meanwhile;
+    const auto inTheBackground = loadedAd(network, meanwhile);
+    ASSERT_NE(inTheBackground, nullptr);
+    EXPECT_FALSE(inTheBackground->forReturn());
+
+    network.setForeground(true);
+    Recorder back;
+    const auto afterReturn = loadedAd(network, back);
+    ASSERT_NE(afterReturn, nullptr);
+    EXPECT_TRUE(afterReturn->forReturn());
+    afterReturn->show();
+    network.update(0.0);
+    ASSERT_EQ(network.onScreenAd(), afterReturn.get());
+}
+
 TEST(AppOpenNetwork, AdExpiresOnTheNetworksClock) {
     constexpr double kExpiry = 100.0;
     AppOpenNetworkSettings settings = quickSettings();
@@ -366,11 +391,13 @@ TEST(AppOpenNetwork, SurvivesItsOwnDestructionAndOutlivingAds) {
     EXPECT_TRUE(recorder.notes.empty());
 }
 
-TEST(AppOpenNetworkSettings, FromJsonReadsKnownKeysAndReportsWrongOnes) {
+TEST(AppOpenNetworkSettings, FromJsonReadsKnownKeysAndReportsWrongAndUnknownOnes) {
     const auto good = AppOpenNetworkSettings::fromJson(nlohmann::json{
         {"fillRate", 0.25}, {"loadLatencySeconds", 3}, {"failLoad", true}, {"failPresent", true},
-        {"expirySeconds", 60}, {"seed", 42}, {"someFutureKey", "ignored"}});
-    EXPECT_EQ(good.error, "");
+        {"expirySeconds", 60}, {"seed", 42}, {"someFutureKey", "reported"}});
+    AppOpenNetworkSettings untouched;
+    EXPECT_EQ(good.error, untouched.apply("someFutureKey=1")) << "named as an override names it";
+    EXPECT_EQ(good.error, R"(unknown app-open network setting "someFutureKey")");
     EXPECT_EQ(good.settings.fillRate, 0.25);
     EXPECT_EQ(good.settings.loadLatencySeconds, 3.0);
     EXPECT_TRUE(good.settings.failLoad);

@@ -17,6 +17,8 @@ namespace {
 
 class BetVideos : public ::testing::Test {
 protected:
+    // A player who accepted at the start-up gate: the ad networks run.
+    void SetUp() override { game.run("prefs int PrivacyAccepted 1"); }
     void startAds() {
         game.runtime().sdk().mediation.stockRewardedVideo(true);
         game.frames(2);

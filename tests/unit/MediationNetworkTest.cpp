@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/sdk/AdNetworkSettings.h"
+#include "platform/sdk/AppOpenNetwork.h"
+#include "platform/sdk/FullScreenSlot.h"
 #include "platform/sdk/MediationNetwork.h"
 #include "tests/unit/TempFolder.h"
 
@@ -413,6 +415,75 @@ TEST_F(MediationNetworkTest, ASecondFullScreenAdWaitsForTheFirst) {
     EXPECT_TRUE(network->isRewardedVideoAvailable());
 }
 
+// The device's screen is shared with the app-open network: whichever
+// network shows a full-screen ad first keeps the screen, the other's show
+// fails as its own kind of failure, and nothing is used up by the refusal.
+TEST_F(MediationNetworkTest, SharesTheScreenWithTheAppOpenNetwork) {
+    start();
+    FullScreenSlot screen;
+    network->shareScreen(screen);
+    AppOpenNetwork appOpen;
+    appOpen.shareScreen(screen);
+    auto appOpenAd = [&appOpen] {
+        std::shared_ptr<AppOpenAd> ad;
+        appOpen.load("test/unit", {}, [&ad](AppOpenLoadResult r) { ad = std::move(r.ad); });
+        appOpen.update(appOpen.settings().loadLatencySeconds);
+        return ad;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"interstitial", [this] { network->showInterstitial(); }, "interstitialShowFailed:AdAlreadyOnScreen"},
+        {"rewarded video", [this] { network->showRewardedVideo(); }, "rewardedShowFailed:AdAlreadyOnScreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadInterstitialNow();
+        loadRewardedNow();
+
+        // The app-open ad first: the mediation ad is refused and stays loaded.
+        const auto first = appOpenAd();
+        ASSERT_NE(first, nullptr);
+        first->show();
+        appOpen.update(0.0);
+        ASSERT_TRUE(appOpen.adOnScreen());
+        c.show();
+        network->update(kFrame);
+        EXPECT_EQ(seen, std::vector<std::string>{c.refused});
+        EXPECT_FALSE(network->adOnScreen());
+        EXPECT_TRUE(network->isInterstitialReady());
+        EXPECT_TRUE(network->isRewardedVideoAvailable());
+        appOpen.closeAd();
+        appOpen.update(0.0);
+        EXPECT_FALSE(screen.taken());
+
+        // The mediation ad first: the app-open ad fails to present.
+        seen.clear();
+        c.show();
+        ASSERT_TRUE(network->adOnScreen());
+        const auto second = appOpenAd();
+        ASSERT_NE(second, nullptr);
+        std::vector<AppOpenError> failures;
+        second->failedToPresent.subscribe([&failures](AppOpenError e) { failures.push_back(e); });
+        second->show();
+        appOpen.update(0.0);
+        EXPECT_FALSE(appOpen.adOnScreen());
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].code, AppOpenErrorCode::AnotherAdShowing);
+        EXPECT_EQ(failures[0].message, "another full-screen ad is on screen");
+
+        // Closed, the screen is free for either network again.
+        network->closeAd();
+        EXPECT_FALSE(screen.taken());
+        network->update(kFrame);
+        seen.clear();
+    }
+}
+
 TEST_F(MediationNetworkTest, AutomaticLoadingKeepsARewardedVideoLoaded) {
     network = std::make_unique<MediationNetwork>(testSettings());
     recordAll(*network, seen);
@@ -479,7 +550,7 @@ TEST_F(MediationNetworkTest, BannerClicksOpenAScreenOrLeaveTheApplication) {
 
 // ---- settings ----
 
-TEST(AdNetworkSettingsTest, ReadsNestedAndDottedKeysAndIgnoresUnknownOnes) {
+TEST(AdNetworkSettingsTest, ReadsNestedAndDottedKeysAndReportsUnknownOnesAsTheCommandLineDoes) {
     const AdNetworkSettingsResult r = parseAdNetworkSettings(R"({
         "banner": {"fillRate": 0.25, "loadLatency": 3, "shiny": true},
         "interstitial.failShow": true,
@@ -487,7 +558,12 @@ TEST(AdNetworkSettingsTest, ReadsNestedAndDottedKeysAndIgnoresUnknownOnes) {
         "videoSeconds": 12.5, "seed": 42, "rewardName": "Coins", "rewardAmount": 100,
         "country": "DE", "revenueReported": false, "futureKey": [1, 2]
     })");
-    ASSERT_EQ(r.error, "");
+    // Named as applyAdNetworkSetting names them; they change nothing and the
+    // known keys beside them apply.
+    AdNetworkSettings untouched;
+    EXPECT_EQ(r.error, applyAdNetworkSetting(untouched, "banner.shiny=true") + "; " +
+                           applyAdNetworkSetting(untouched, "futureKey=1"));
+    EXPECT_EQ(r.error, R"(unknown ad network setting "banner.shiny"; unknown ad network setting "futureKey")");
     EXPECT_DOUBLE_EQ(r.settings.banner.fillRate, 0.25);
     EXPECT_DOUBLE_EQ(r.settings.banner.loadLatency, 3.0);
     EXPECT_TRUE(r.settings.interstitial.failShow);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,6 +51,40 @@ TEST(SdkSettingsFile, ReadsBothNetworksAndFallsBackToDefaultsOnBadDocuments) {
     read = loadSdkSettings(file);
     EXPECT_FALSE(read.error.empty());
     EXPECT_FALSE(read.settings.mediation.rewardedVideo.noFill);
+}
+
+// A key that names no setting, in the data folder's file, is reported in
+// the words the command line uses for --ads bogus=1 (as news on standard
+// error and in the log); the keys beside it still apply.
+TEST(SdkSettingsFile, UnknownKeysAreReportedAsTheCommandLineReportsThem) {
+    testkit::TempFolder folder;
+    const auto file = folder.path() / "ad_networks.json";
+    write(file, R"({"mediation": {"bogus": 1, "videoSeconds": 5}, "appOpen": {"failLoad": true, "bogus": 1},
+                    "mediaton": {}})");
+    std::string commandLine;
+    const char* argv[] = {"busrun", "--ads", "bogus=1"};
+    ASSERT_FALSE(parseCommandLine(3, argv, commandLine));
+    ASSERT_EQ(commandLine, R"(--ads: unknown ad network setting "bogus")");
+
+    const SdkSettingsRead read = loadSdkSettings(file);
+    EXPECT_EQ(read.error, file.string() + R"(: unknown section "mediaton" (the sections are "mediation" and "appOpen"); )"
+                                          R"(mediation: unknown ad network setting "bogus"; )"
+                                          R"(appOpen: unknown app-open network setting "bogus")");
+    EXPECT_DOUBLE_EQ(read.settings.mediation.videoSeconds, 5.0);
+    EXPECT_TRUE(read.settings.appOpen.failLoad);
+
+    const std::string dir = folder.path().string();
+    const char* start[] = {"busrun", "--headless", "--data-dir", dir.c_str()};
+    std::string error;
+    auto options = parseCommandLine(4, start, error);
+    ASSERT_TRUE(options) << error;
+    Runtime runtime;
+    testing::internal::CaptureStderr();
+    setUpGame(runtime, *options);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "busrun: " + read.error + "\n");
+    const auto& logged = runtime.log().all();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), read.error), logged.end());
+    EXPECT_DOUBLE_EQ(runtime.sdk().mediation.settings().videoSeconds, 5.0);
 }
 
 TEST(SdkSettingsFile, CommandLineOverridesTheFileAndBadOverridesAreRefused) {
