@@ -75,7 +75,7 @@ void buildMainPanel(const MenuParts& parts) {
     // the level grid's builder covers it.
     modeButton(panel, "BetModeButton", "Bet Mode", {1, 0.5f, -170, 60, 280, 90}, modes, GameMode::BET_MODE);
     // The wallet, refreshed by whatever changes it while the menu is up.
-    ui::image(panel, "Coin", "coin", {1, 1, -470, -60, 44, 44}, kGold);
+    ui::image(panel, "Coin", "coin", {1, 1, -440, -60, 44, 44}, kGold);
     Text& wallet = ui::label(panel, "Wallet", "", {1, 1, -330, -60, 220, 50}, 34);
     wallet.object().add<MyEarning>().earningText = Ref<Text>(wallet);
 }
