@@ -156,6 +156,8 @@ void MenuManager::showStoreCamera() {
 }
 
 void MenuManager::OnclickPlay() {
+    // The story's route: an event route taken before is left behind.
+    m_gameMode = GameMode::STORY_MODE;
     showStoreCamera();
     menu::setActive(DummyLoading, true);
     PanelActivity(true, false, true, false, false, false);
