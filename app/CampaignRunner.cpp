@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/SavedKeys.h"
+#include "state/SavedState.h"
 
 namespace busrun {
 
@@ -253,7 +254,7 @@ int CampaignRunner::run() {
         completed += r.outcome == "complete";
         coins = coins && r.coinsAddUp;
     }
-    const int progress = runtime_.settings().getInt(keys::Levels);
+    const int progress = saved::levelsCompleted(runtime_.settings(), runtime_.log());
     const int wanted = last_ - first_ + 1;
     out_ << "campaign: " << completed << " of " << wanted << " levels complete, levels " << progress << ", "
          << static_cast<long long>(simulated_) << " s simulated, coins "

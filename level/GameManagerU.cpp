@@ -433,7 +433,7 @@ void GameManagerU::saveProgress() {
     auto& settings = runtime().settings();
     const int level = LevelSelectionDemo::currentLevel;
     // Progress never goes down, nor past the last level.
-    if (level >= settings.getInt(keys::Levels) && level <= kLastLevel) settings.setInt(keys::Levels, level);
+    if (level >= saved::levelsCompleted(settings, runtime().log()) && level <= kLastLevel) settings.setInt(keys::Levels, level);
 }
 
 void GameManagerU::showlevelComplete() {

@@ -6,6 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/SavedState.h"
 
 namespace busrun {
 
@@ -23,9 +24,11 @@ void LevelSelectionDemo::awake() {
     if (!s.hasKey(keys::Levels)) s.setInt(keys::Levels, 0);
 }
 
+int LevelSelectionDemo::levelsDone() const { return saved::levelsCompleted(runtime().settings(), runtime().log()); }
+
 void LevelSelectionDemo::start() {
     auto& s = runtime().settings();
-    const int levels = s.getInt(keys::Levels);
+    const int levels = levelsDone();
     runtime().log().line("Level " + std::to_string(levels));
     openBoxesUpTo(levels, true);
     s.setInt(keys::CurrentLevel, 1);
@@ -65,7 +68,7 @@ void LevelSelectionDemo::onClickBack() { menu::playBackSound(); }
 
 void LevelSelectionDemo::UnlockLevels() {
     auto& s = runtime().settings();
-    const int levels = s.getInt(keys::Levels);
+    const int levels = levelsDone();
     if (levels < kAllLevelsDone) return;
     if (Object* next = NextBtn.get())
         if (auto* animator = next->get<Animator>()) animator->setBool(kAttention, false);
@@ -77,7 +80,7 @@ void LevelSelectionDemo::UnlockLevels() {
     s.setInt(keys::CurrentLevel, 1);
 }
 
-void LevelSelectionDemo::RefreshUnlockedLevels() { openBoxesUpTo(runtime().settings().getInt(keys::Levels), false); }
+void LevelSelectionDemo::RefreshUnlockedLevels() { openBoxesUpTo(levelsDone(), false); }
 
 void LevelSelectionDemo::describe(Describe<LevelSelectionDemo>& d) {
     d.field("instance", &instance)

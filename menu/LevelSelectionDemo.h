@@ -44,6 +44,8 @@ public:
 private:
     // Opens boxes 0 to levels; logs once and stops where the boxes end.
     void openBoxesUpTo(int levels, bool logEach);
+    // "levels" within 0 to 30, whatever the saved file holds.
+    int levelsDone() const;
 };
 
 }  // namespace busrun

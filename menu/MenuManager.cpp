@@ -113,7 +113,9 @@ void MenuManager::setMusicSource(bool on) {
 
 void MenuManager::update() {
     if (!runtime().input().backKeyDown()) return;
-    if (shown(MenuPanel)) {
+    // The store opened from the menu stands in for the menu panel, which it
+    // replaces on screen.
+    if (shown(MenuPanel) || shown(StorePanel)) {
         ShowQuit();
     } else if (shown(QuitPanel) || shown(SettingPanel)) {
         ShowMenu();
@@ -154,6 +156,8 @@ void MenuManager::showStoreCamera() {
 }
 
 void MenuManager::OnclickPlay() {
+    // The story's route: an event route taken before is left behind.
+    m_gameMode = GameMode::STORY_MODE;
     showStoreCamera();
     menu::setActive(DummyLoading, true);
     PanelActivity(true, false, true, false, false, false);
@@ -168,7 +172,9 @@ void MenuManager::ShowLevelSelection2() { PanelActivity(false, false, true, fals
 void MenuManager::OnclickStore() {
     showStoreCamera();
     ShowStore(true);
-    PanelActivity(true, false, false, false, false, true);
+    // The menu's own panel would hide the showroom: the store screen, with
+    // its way back, takes its place.
+    PanelActivity(false, false, false, false, false, true);
     menu::setActive(MainCam, false);
     menu::setActive(StoreObjects, true);
 }
@@ -198,16 +204,20 @@ void MenuManager::HidesStore() {
     menu::setActive(MainCam, true);
 }
 
-void MenuManager::onclickstorelevelselection() {
+void MenuManager::showShowroom() {
     showStoreCamera();
     menu::setActive(StoreObjects, true);
+    ShowStore(true);
+    // The short cover of the way into the level grid has done its part.
+    CloseLoading();
 }
 
+void MenuManager::onclickstorelevelselection() { showShowroom(); }
+
 void MenuManager::OnClickPlayEvent(GameMode gameMode) {
-    showStoreCamera();
     m_gameMode = gameMode;
     if (LevelSelectionDemo* grid = LevelSelectionDemo::instance.get()) grid->GoToBusSelection();
-    menu::setActive(StoreObjects, true);
+    showShowroom();
 }
 
 void MenuManager::Back() {
@@ -216,6 +226,7 @@ void MenuManager::Back() {
         auto& s = runtime().settings();
         s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + modes->BetCash());
         modes->SetBetCash(0);
+        menu::refreshCoins();
     }
     const bool story = !modes || modes->Mode() == GameMode::STORY_MODE;
     menu::setActive(LevelSelectionPanel, story);

@@ -114,6 +114,9 @@ private:
     void openSavedLevelSelection();
     void setMusicSource(bool on);
     void showStoreCamera();
+    // The bus selection's 3D showroom: store camera, store objects and the
+    // stand, framed on the bus on show.
+    void showShowroom();
     // Counts a press of either offer panel's close button; the second closes.
     void closeOfferPanel(const Ref<Object>& panel);
 

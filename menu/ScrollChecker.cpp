@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/Runtime.h"
-#include "state/SavedKeys.h"
+#include "state/SavedState.h"
 
 namespace busrun {
 
@@ -28,7 +28,7 @@ void ScrollChecker::start() {
     instance = Ref<ScrollChecker>(this);
     Scrollbar* bar = rect.get();
     if (!bar) return;
-    if (auto value = valueFor(runtime().settings().getInt(keys::Levels))) bar->setValue(*value);
+    if (auto value = valueFor(saved::levelsCompleted(runtime().settings(), runtime().log()))) bar->setValue(*value);
 }
 
 void ScrollChecker::ListenerMethod(float value) { runtime().log().line("ListenerMethod: " + std::to_string(value)); }

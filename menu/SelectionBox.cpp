@@ -2,6 +2,7 @@
 
 #include "menu/LevelSelectionDemo.h"
 #include "menu/MenuCalls.h"
+#include "modes/GameModeManager.h"
 
 namespace busrun {
 
@@ -24,6 +25,9 @@ void SelectionBox::SetSelectionActive(bool active) { menu::setActive(m_selection
 void SelectionBox::SelectLevel() {
     LevelSelectionDemo* grid = LevelSelectionDemo::instance.get();
     if (!grid) return;
+    // The grid's levels are the story's, whatever mode was chosen before.
+    GameModeManager* modes = GameModeManager::Instance.get();
+    if (modes && modes->Mode() != GameMode::STORY_MODE) modes->SelectMode(static_cast<int>(GameMode::STORY_MODE));
     grid->levelSelection(Level);
     grid->GoToBusSelection();
     grid->OnClickNext();

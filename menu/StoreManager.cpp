@@ -226,8 +226,14 @@ void StoreManager::Buy() {
         ShowDialogue(message);
     } else if (!isBuy) {
         s.setInt(keys::SelectedPlayer, Index);
-        setActive(Busselection, false);
-        if (MenuManager* menu = MenuManager::instance.get()) menu->LoadGamePlay();
+        // From the menu's store the chosen bus waits for the next level; on
+        // the way into a level it drives that level.
+        if (openedFromMenu()) {
+            BackToMenu();
+        } else {
+            setActive(Busselection, false);
+            if (MenuManager* menu = MenuManager::instance.get()) menu->LoadGamePlay();
+        }
         runtime().log().line("Bus Selected " + std::to_string(s.getInt(keys::SelectedPlayer)));
     }
     if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->ShowGamePlayInterstitialAd();
@@ -272,6 +278,23 @@ void StoreManager::BackToMenu() {
 
 void StoreManager::back() { menu::playBackSound(); }
 
+bool StoreManager::openedFromMenu() const {
+    const MenuManager* menu = MenuManager::instance.get();
+    const Object* panel = menu ? menu->StorePanel.get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+void StoreManager::LeaveStore() {
+    if (openedFromMenu()) return BackToMenu();
+    // The bus selection: back along the route that led here (the level
+    // grid, or the menu with a bet stake given back).
+    MenuManager* menu = MenuManager::instance.get();
+    if (menu) menu->Back();
+    setActive(Busselection, false);
+    setActive(StoreObjects, false);
+    if (menu) menu->HidesStore();
+}
+
 // ---- labels and tools ------------------------------------------------------------------
 
 std::string StoreManager::formatCoins(float value) {
@@ -314,6 +337,7 @@ void StoreManager::describe(Describe<StoreManager>& d) {
      .operation("RewardForWatchVideo", &StoreManager::RewardForWatchVideo)
      .operation("BackToMenu", &StoreManager::BackToMenu)
      .operation("back", &StoreManager::back)
+     .operation("LeaveStore", &StoreManager::LeaveStore)
      .operation("ShowStoreElementForStart", &StoreManager::ShowStoreElementForStart)
      .operation("ShowStoreElement", &StoreManager::ShowStoreElement)
      .operation("delay", &StoreManager::delay)

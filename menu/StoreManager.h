@@ -55,6 +55,9 @@ public:
     void RewardForWatchVideo();
     void BackToMenu();
     void back();
+    // The store screen's Back: to the menu when the store was opened there,
+    // else back along the route into the bus selection.
+    void LeaveStore();
     void ShowStoreElementForStart();
     void ShowStoreElement();
     void delay();
@@ -80,6 +83,9 @@ private:
     void createFirstValues();
     void applyAllOwnedRule();
     bool allOwned() const;
+    // The store was opened from the menu (its store panel is up), not on the
+    // way into a level.
+    bool openedFromMenu() const;
     bool owned(int index) const;
     // "Ind" as an index into the bus list; 0 for one outside it.
     int savedIndex() const;

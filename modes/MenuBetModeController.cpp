@@ -72,8 +72,11 @@ void MenuBetModeController::ChooseBet(int index) {
     modes->SetBetCash(stake);
     s.setInt(keys::TotalCash, wallet - modes->BetCash());
     modes->SetBetIndex(index);
+    menu::refreshCoins();
     setActive(m_busSelectionCanvas, true);
     setActive(m_menuCavas, false);
+    // The bus selection shows the buses in the store's showroom.
+    if (MenuManager* menu = MenuManager::instance.get()) menu->onclickstorelevelselection();
     CloseScreens();
 }
 

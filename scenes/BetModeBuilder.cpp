@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
 #include "scenes/StoreBuilder.h"
@@ -28,8 +29,10 @@ constexpr const char* kStakesFile = "bet_stakes.json";
 constexpr Color kScreenColor{0.05f, 0.1f, 0.2f, 0.95f};
 constexpr ui::Place kDialog{0.5f, 0.5f, 0, 0, 760, 440};
 
+// The bet menu's screens are popups over the main menu.
 Object& screen(Object& canvas, const std::string& name, const std::string& heading) {
     Object& s = ui::panel(canvas, name, kDialog, kScreenColor);
+    s.add<Modal>();
     ui::label(s, "Heading", heading, {0.5f, 1, 0, -50, 700, 60}, 44);
     s.setActive(false);
     return s;

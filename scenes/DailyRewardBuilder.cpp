@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiFactory.h"
 
@@ -65,6 +66,7 @@ DailyRewardDayWindow& buildDayWindow(Object& panel, int k, DailyRewardManager& m
 
 void buildCalendar(Object& canvas, DailyRewardManager& manager) {
     Object& panel = ui::panel(canvas, "dailyRewardMainPanel", ui::kFullScreen, {0.02f, 0.03f, 0.06f, 0.94f});
+    panel.add<Modal>();
     ui::label(panel, "Heading", "Daily Reward", {0.5f, 0.88f, 0, 0, 600, 70}, 52);
     for (int k = 0; k < DailyRewardManager::kDays; ++k) {
         DailyRewardDayWindow& day = buildDayWindow(panel, k, manager);
@@ -79,6 +81,7 @@ void buildCalendar(Object& canvas, DailyRewardManager& manager) {
 
 void buildExtraCoins(Object& canvas, DailyRewardManager& manager) {
     Object& panel = ui::panel(canvas, "dailyRewardExtraCoinsPanel", {0.5f, 0.5f, 0, 0, 640, 320}, {0.05f, 0.1f, 0.2f, 0.95f});
+    panel.add<Modal>();
     auto& extra = panel.add<DailyRewardExtraCoins>();
     ui::label(panel, "Heading", "Extra coins", {0.5f, 0.82f, 0, 0, 560, 60}, 44);
     ui::label(panel, "Offer", "Watch a video for " + coins(DailyRewardExtraCoins::kExtraCoins) + " more.",

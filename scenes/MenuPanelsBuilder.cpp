@@ -3,6 +3,7 @@
 
 #include "ads/Forpopupoffpermanent.h"
 #include "level/GeneralAudioManager.h"
+#include "level/MyEarning.h"
 #include "menu/Fade.h"
 #include "menu/LevelSelection.h"
 #include "menu/LevelSelectionDemo.h"
@@ -12,6 +13,7 @@
 #include "menu/ShowPopUp.h"
 #include "menu/loadingImage.h"
 #include "menu/removeAdsByCoins.h"
+#include "modes/GameMode.h"
 #include "modes/GameModeController.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -19,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameLinks.h"
 #include "scenes/MenuParts.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr Color kMenuBackground{0.10f, 0.16f, 0.26f, 1};
 constexpr Color kDialogBackground{0.05f, 0.08f, 0.14f, 0.92f};
 constexpr Color kLockedLook{0.35f, 0.35f, 0.38f, 1};
+constexpr Color kGold{1, 0.8f, 0.2f, 1};
 constexpr float kButtonWidth = 300, kButtonHeight = 76, kRowStep = 90;
 
 // A column of buttons below a point, one row each.
@@ -38,10 +42,20 @@ ui::Place row(float x, float topY, int index, float width = kButtonWidth) {
     return {0.5f, 0.5f, x, topY - kRowStep * static_cast<float>(index), width, kButtonHeight};
 }
 
+// A popup: while it is up, only its own buttons take clicks.
 Object& dialog(Object& canvas, const std::string& name, float width, float height) {
     Object& d = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, width, height}, kDialogBackground);
+    d.add<Modal>();
     d.setActive(false);
     return d;
+}
+
+Button& modeButton(Object& panel, const std::string& name, const std::string& caption, ui::Place where,
+                   GameModeController& modes, GameMode mode) {
+    Button& b = ui::button(panel, name, caption, where, modes, "SelectMode");
+    b.clearBindings();
+    b.bind(modes, "SelectMode", {std::to_string(static_cast<int>(mode))});
+    return b;
 }
 
 void buildMainPanel(const MenuParts& parts) {
@@ -49,7 +63,10 @@ void buildMainPanel(const MenuParts& parts) {
     Object& panel = ui::panel(parts.canvas, "MenuPanel", ui::kFullScreen, kMenuBackground);
     m.MenuPanel = Ref<Object>(panel);
     ui::label(panel, "Title", "Bus Run", {0.5f, 0.85f, 0, 0, 700, 100}, 72);
-    ui::button(panel, "Play", "Play", row(0, 120, 0, 360), m, "OnclickPlay");
+    // Play is the story's mode button: the game-mode choice routes it to
+    // the level grid, and a mode chosen before (the bet entry) is left.
+    auto& modes = *parts.canvas.get<GameModeController>();
+    modeButton(panel, "Play", "Play", row(0, 120, 0, 360), modes, GameMode::STORY_MODE);
     ui::button(panel, "Store", "Bus Store", row(0, 120, 1, 360), m, "OnclickStore");
     ui::button(panel, "FreeCoins", "Free Coins (Video)", row(0, 120, 2, 360), m, "WatchVideo");
     ui::button(panel, "Settings", "Settings", {1, 1, -120, -60, 200, 70}, m, "OnClickSetting");
@@ -57,10 +74,11 @@ void buildMainPanel(const MenuParts& parts) {
     ui::button(panel, "UnlockVehicles", "All Buses", {0, 0.5f, 170, -30, 280, 70}, m, "OpenUnlockVehicles");
     // The bet-mode entry: the game-mode choice routes it; the timed lock of
     // the level grid's builder covers it.
-    auto& modes = *parts.canvas.get<GameModeController>();
-    Button& bet = ui::button(panel, "BetModeButton", "Bet Mode", {1, 0.5f, -170, 60, 280, 90}, modes, "SelectMode");
-    bet.clearBindings();
-    bet.bind(modes, "SelectMode", {"1"});
+    modeButton(panel, "BetModeButton", "Bet Mode", {1, 0.5f, -170, 60, 280, 90}, modes, GameMode::BET_MODE);
+    // The wallet, refreshed by whatever changes it while the menu is up.
+    ui::image(panel, "Coin", "coin", {1, 1, -440, -60, 44, 44}, kGold);
+    Text& wallet = ui::label(panel, "Wallet", "", {1, 1, -330, -60, 220, 50}, 34);
+    wallet.object().add<MyEarning>().earningText = Ref<Text>(wallet);
 }
 
 // A switch: a button with its caption and, at its right end, the picture
@@ -73,6 +91,7 @@ Image& switchButton(Object& parent, const std::string& name, const std::string& 
 
 void buildRemoveAdsOffer(Object& settings, MenuManager&) {
     Object& offer = ui::panel(settings, "RemoveAdsOffer", {0.5f, 0.5f, 0, 0, 640, 380}, kDialogBackground);
+    offer.add<Modal>();
     auto& sale = offer.add<removeAdsByCoins>();
     ui::label(offer, "Heading", "Remove ads for 100000 coins", {0.5f, 0.8f, 0, 0, 600, 60}, 34);
     Button& buy = ui::button(offer, "RemoveAdsBuy", "Buy", {0.5f, 0.45f, 0, 0, 260, 80}, sale, "BuyRemoveAdsBy_Coin");
@@ -162,11 +181,11 @@ void buildLoadingScreens(const MenuParts& parts) {
     m.mainloading = Ref<Object>(loadingCover(parts.canvas, "mainloading"));
 }
 
-// The store's panel; the store's builder fills it.
+// The store's panel: while it is up, the store screen shows (its own Back
+// returns to the menu).
 void buildStorePanel(const MenuParts& parts) {
     MenuManager& m = parts.menu;
     Object& panel = ui::panel(parts.canvas, "StorePanel", ui::kFullScreen, {0, 0, 0, 0});
-    ui::button(panel, "Home", "Menu", {0, 1, 110, -60, 180, 70}, m, "HidesStore").bind(m, "ShowMenu");
     m.StorePanel = Ref<Object>(panel);
     panel.setActive(false);
 }

@@ -1,7 +1,6 @@
 #include "scenes/StoreBuilder.h"
 
 #include "level/GameManagerU.h"
-#include "menu/MenuManager.h"
 #include "menu/SmoothCamera2D.h"
 #include "menu/StoreManager.h"
 #include "menu/StoreScreenLink.h"
@@ -13,6 +12,7 @@
 #include "platform/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
 #include "scenes/BusBuilder.h"
@@ -27,8 +27,8 @@ using nlohmann::json;
 constexpr const char* kStoreFile = "store/buses.json";
 constexpr const char* kModelsFile = "levels/gameplay.json";
 constexpr std::size_t kStoreBuses = StoreManager::kLastBus + 1;
-// Just enough tint to take the clicks: in the store route the menu's own
-// panel stays up underneath.
+// Just enough tint to take the clicks: nothing beneath the store screen
+// is for pressing while it is up.
 constexpr Color kScreenTint{0, 0, 0, 0.08f};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
 
@@ -100,6 +100,7 @@ void buildCamera(Scene& scene, const json& store) {
 
 void buildDialogues(Object& screen, StoreManager& manager) {
     Object& dialogue = ui::panel(screen, "_DialoguePanel", {0.5f, 0.5f, 0, 0, 520, 220}, {0.05f, 0.1f, 0.2f, 0.95f});
+    dialogue.add<Modal>();
     ui::label(dialogue, "Message", "", {0.5f, 0.65f, 0, 0, 480, 60}, 40);
     Ref<Object> dialogueRef(dialogue);
     ui::button(dialogue, "OK", "OK", {0.5f, 0.22f, 0, 0, 180, 64}, manager, "back")
@@ -108,6 +109,7 @@ void buildDialogues(Object& screen, StoreManager& manager) {
     manager._DialoguePanel = dialogueRef;
 
     Object& more = ui::panel(screen, "buytenkPanel", {0.5f, 0.5f, 0, 0, 620, 280}, {0.05f, 0.1f, 0.2f, 0.95f});
+    more.add<Modal>();
     ui::label(more, "Heading", "Not enough coins", {0.5f, 0.78f, 0, 0, 560, 50}, 40);
     ui::label(more, "Hint", "Drive levels and collect the daily reward to earn more.", {0.5f, 0.52f, 0, 0, 580, 60}, 24);
     Ref<Object> moreRef(more);
@@ -117,27 +119,13 @@ void buildDialogues(Object& screen, StoreManager& manager) {
     manager.buytenkPanel = moreRef;
 }
 
-// The bus selection's back button: the menu takes the player back (and
-// returns a stake that was paid for a bet), the store goes away.
-void bindBack(Button& back, StoreManager& manager) {
-    Ref<StoreManager> store(manager);
-    back.bind([store] {
-        if (!store) return;
-        MenuManager* menu = MenuManager::instance.get();
-        if (menu) menu->Back();
-        if (store->Busselection) store->Busselection->setActive(false);
-        if (store->StoreObjects) store->StoreObjects->setActive(false);
-        if (menu) menu->HidesStore();
-    });
-}
-
 void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
     Object& canvas = scene.create("StoreCanvas");
     Object& screen = ui::panel(canvas, "Busselection", ui::kFullScreen, kScreenTint);
     manager.Busselection = Ref<Object>(screen);
     ui::label(screen, "Heading", "Bus Store", {0.5f, 1, 0, -45, 500, 60}, 44);
-    bindBack(ui::button(screen, "Back", "Back", {0, 1, 90, -130, 150, 64}, manager, "back"), manager);
-    // A store panel of the menu's brings its own way back to the menu.
+    ui::button(screen, "Back", "Back", {0, 1, 90, -130, 150, 64}, manager, "back").bind(manager, "LeaveStore");
+    // The store screen comes and goes with a store panel of the menu's.
     if (Object* menuPanel = findInScene(scene, "StorePanel")) {
         auto& link = canvas.add<StoreScreenLink>();
         link.menuPanel = Ref<Object>(menuPanel);

@@ -7,6 +7,7 @@
 #include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/SavedState.h"
 
 namespace busrun {
 
@@ -31,8 +32,8 @@ void setAll(SavedSettings& s, std::initializer_list<const char*> flags) {
 
 // Opening every level never takes progress back: a player who finished
 // level 30 keeps it.
-void openAllLevels(SavedSettings& s) {
-    if (s.getInt(keys::Levels) < kAllLevelsOpen) s.setInt(keys::Levels, kAllLevelsOpen);
+void openAllLevels(SavedSettings& s, Log& log) {
+    if (saved::levelsCompleted(s, log) < kAllLevelsOpen) s.setInt(keys::Levels, kAllLevelsOpen);
 }
 
 // A number in the default format, six significant digits: "90", "0.9",
@@ -78,7 +79,7 @@ void PrivacyManager::propagateUnlockEverything() {
     setAll(s, {keys::BoughtTenThousandCoins, keys::BoughtThroughCoinsRemoveAds, keys::BoughtThroughCoinsUnlockAllLevels,
                keys::BoughtThroughCoinsUnlockAllBuses, keys::LevelsUnlock, keys::AdsUnlock, keys::RemoveAds,
                keys::UnlockAll});
-    openAllLevels(s);
+    openAllLevels(s, runtime().log());
 }
 
 void PrivacyManager::onDestroy() {
@@ -187,7 +188,7 @@ void PrivacyManager::boughtoncoinslev() {
     if (!pay()) return;
     menu::setActive(congratspanellev, true);
     auto& s = runtime().settings();
-    openAllLevels(s);
+    openAllLevels(s, runtime().log());
     setAll(s, {keys::LevelsUnlock, keys::BoughtThroughCoinsUnlockAllLevels});
     invoke("two", kNextOfferDelay);
 }

@@ -154,7 +154,7 @@ TEST(StoreScreen, ComesAndGoesWithTheMenusStorePanel) {
     game.frames(2);
     game.expect("shown Busselection == false");
     game.run("show Busselection");
-    game.run("click StorePanel/Home");
+    game.run("click Busselection/Back");
     game.frames(1);
     game.expect("shown StorePanel == false");
     game.expect("shown Busselection == false");
