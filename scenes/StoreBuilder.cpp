@@ -50,7 +50,7 @@ const json& busList(const json& doc, const char* file) {
 
 void buildStatsPanel(Object& parent, const json& bus, const json& maxima, const std::string& where, std::size_t k,
                      _StoreElementProperties& entry) {
-    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0, 330, 165, 360, 230}, {0, 0, 0, 0.55f});
+    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0, 320, 165, 360, 230}, {0, 0, 0, 0.55f});
     ui::label(panel, "Name", entry._Name, {0.5f, 1, 0, -40, 340, 50}, 36);
     const json& stats = content::member(bus, "stats", where);
     float y = -100;
