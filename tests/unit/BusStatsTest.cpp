@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FlatGround.h"
 #include "platform/Runtime.h"
-#include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/Assets.h"
 #include "scenes/BusBuilder.h"
@@ -22,6 +22,7 @@ namespace busrun {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRoadMetres = 10000;
 constexpr double kSettleSeconds = 2;
 constexpr double kEngineSeconds = 2.1;
 constexpr double kFullThrottleSeconds = 90;  // long enough for the fastest bus to reach its top speed
@@ -42,16 +43,7 @@ protected:
     const nlohmann::json models = assets::loadJson("levels/gameplay.json");
     const std::vector<scenes::BusStats> stats = scenes::loadBusStats();
 
-    void SetUp() override {
-        runtime.registerScene({"Road", 0, {}, [this](Scene& s) {
-            scene = &s;
-            auto& ground = s.create("Ground").add<Collider>();
-            ground.kind = Collider::Kind::Ground;
-            ground.size = {10000, 0, 10000};
-        }});
-        runtime.loadSceneNow(*runtime.sceneInfo("Road"));
-        runtime.time().fixedDeltaTime = kFrame;
-    }
+    void SetUp() override { scene = &testing::loadFlatGround(runtime, "Road", kRoadMetres, kFrame); }
 
     void run(double seconds) {
         for (long i = 0; i < std::lround(seconds * 60); ++i) runtime.frame(kFrame);
