@@ -68,8 +68,6 @@ void Drivetrain::setPeakPowerKw(float kw) {
     if (kw > 0) peakTorque_ = kw * kWattsPerKw / kPeakPowerPerTorque;
 }
 
-float Drivetrain::peakPowerKw() const { return peakTorque_ * kPeakPowerPerTorque / kWattsPerKw; }
-
 int Drivetrain::topGear() const { return static_cast<int>(kForwardRatios.size()) - 1; }
 
 float Drivetrain::revs() const { return std::clamp((rpm_ - kIdleRpm) / (kGovernedRpm - kIdleRpm), 0.0f, 1.0f); }

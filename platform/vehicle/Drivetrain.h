@@ -14,7 +14,7 @@ class Drivetrain {
 public:
     static constexpr int kReverseGear = -1;
     static constexpr int kFirstGear = 0;
-    // A city bus diesel of 1100 N m, governed at 100 km/h.
+    // Unless told otherwise: a city bus diesel of 1100 N m, limited to 100 km/h.
     static constexpr float kDefaultTopSpeedKmh = 100;
     static const float kDefaultPeakPowerKw;
 
@@ -24,8 +24,6 @@ public:
     // Both ignore a value that is not above zero.
     void setTopSpeedKmh(float kmh);
     void setPeakPowerKw(float kw);
-    float topSpeedKmh() const { return topSpeedKmh_; }
-    float peakPowerKw() const;
 
     int gear() const { return gear_; }
     bool changingGear() const { return shiftLeft_ > 0; }
