@@ -77,8 +77,8 @@ std::string twoDigits(int level) {
 
 }  // namespace
 
-CampaignRunner::CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err, int first, int last)
-    : runtime_(runtime), out_(out), err_(err), runner_(runtime, out, err), first_(first), last_(last) {}
+CampaignRunner::CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err, int first, int last, int bus)
+    : runtime_(runtime), out_(out), err_(err), runner_(runtime, out, err), first_(first), last_(last), bus_(bus) {}
 
 bool CampaignRunner::shown(const std::string& path) {
     std::size_t used = 0;
@@ -103,6 +103,12 @@ void CampaignRunner::start() {
     // An app-open ad would cover the screens; the player would close it anyway.
     runner_.execute("ads appopen fails");
     if (first_ > 1) runner_.execute("prefs int levels " + std::to_string(first_ - 1));
+    // A bus of the player's own, on show when the bus selection opens.
+    if (bus_ >= 0) {
+        runner_.execute("prefs int PlayerLock0 1");
+        runner_.execute("prefs int PlayerLock" + std::to_string(bus_) + " 1");
+        runner_.execute("prefs int Ind " + std::to_string(bus_));
+    }
     runner_.execute("boot");
     runner_.frames(1);
     runner_.execute("click privacypanal/Accept");
@@ -138,7 +144,7 @@ void CampaignRunner::enterFromMenu(int level) {
     runner_.execute("click LevelGrid/Level" + twoDigits(level));
     runner_.frames(1);
     // The bus selection: its choose button takes the bus on show (the first
-    // one, which a new player owns) and loads the level.
+    // one, which a new player owns, or the campaign's own) and loads the level.
     runner_.execute("click Busselection/NextButton");
     step(kLoadSeconds);
     runner_.frames(kSettleFrames);
@@ -191,6 +197,9 @@ CampaignLevel CampaignRunner::play(int level) {
         }
     }
     result.seconds = simulated_ - startedAt;
+    if (result.outcome == "timeout")
+        err_ << "campaign: level " << level << " stuck at " << text({"ground-position", "tag:" + std::string(kBusTag)})
+             << ", the autopilot " << (pilot ? pilot->state : std::string("missing")) << '\n';
     runner_.execute("autopilot off");
     runner_.frames(1);
     const std::string fuel = text({"fill", "FuelGauge"});

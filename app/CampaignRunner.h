@@ -34,8 +34,10 @@ public:
     static constexpr int kLevels = 30;
     static constexpr double kLevelTimeLimit = 1200;  // game seconds before a level counts as stuck
 
-    // Levels first to last; the ones before count as completed.
-    CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err, int first = 1, int last = kLevels);
+    // Levels first to last; the ones before count as completed. With a bus
+    // (0 on), the player owns that bus and chooses it for every level.
+    CampaignRunner(Runtime& runtime, std::ostream& out, std::ostream& err, int first = 1, int last = kLevels,
+                   int bus = -1);
 
     int run();
     const std::vector<CampaignLevel>& levels() const { return levels_; }
@@ -56,6 +58,7 @@ private:
     std::ostream& err_;
     ScenarioRunner runner_;
     int first_, last_;
+    int bus_;
     std::vector<CampaignLevel> levels_;
     double simulated_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "menu/StoreManager.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneCatalog.h"
 
@@ -55,6 +56,7 @@ std::string usage() {
            "               from a fresh data folder (a new temporary one without --data-dir)\n"
            "  --campaign-levels FIRST-LAST   the campaign from level FIRST to LAST, the levels\n"
            "               before counted as completed\n"
+           "  --campaign-bus N   the campaign drives bus N of the store (0-12), owned and chosen\n"
            "  --log        echo the game's log lines to standard error\n"
            "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
            "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
@@ -135,6 +137,14 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             o.campaign = true;
             o.campaignFirst = *first;
             o.campaignLast = *last;
+        } else if (arg == "--campaign-bus") {
+            const auto bus = wholeNumber(*v);
+            if (!bus || *bus < 0 || *bus > StoreManager::kLastBus) {
+                error = "--campaign-bus wants a bus from 0 to " + std::to_string(StoreManager::kLastBus) + ", got " + *v;
+                return std::nullopt;
+            }
+            o.campaign = true;
+            o.campaignBus = *bus;
         } else if (arg == "--seed") {
             auto s = wholeNumber(*v);
             if (!s || *s < 0) { error = "--seed wants a whole number, got " + *v; return std::nullopt; }

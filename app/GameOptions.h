@@ -21,6 +21,9 @@ struct GameOptions {
     // Part of it, for tests run side by side: levels first..last, the ones
     // before counted as already completed.
     int campaignFirst = 1, campaignLast = 30;
+    // The bus the campaign drives: the player owns it and chooses it; -1
+    // for the one a new player has.
+    int campaignBus = -1;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time

@@ -54,7 +54,8 @@ int runCampaign(busrun::GameOptions options) {
     std::cout << "campaign: data folder " << dir->string() << '\n';
     busrun::Runtime runtime;
     busrun::setUpGame(runtime, options);
-    busrun::CampaignRunner campaign(runtime, std::cout, std::cerr, options.campaignFirst, options.campaignLast);
+    busrun::CampaignRunner campaign(runtime, std::cout, std::cerr, options.campaignFirst, options.campaignLast,
+                                   options.campaignBus);
     const int status = campaign.run();
     runtime.settings().save();
     return status;

@@ -107,7 +107,7 @@ Object& buildBusModel(Object& parent, const json& entry, const std::string& what
     return bus;
 }
 
-Object& buildBus(Object& parent, const json& entry, const std::string& what) {
+Object& buildBus(Object& parent, const json& entry, const std::string& what, const BusStats& stats) {
     Object& bus = parent.createChild(nameOf(entry, what));
     bus.setTag("Player");
     const float length = entry.value("length", 12.0f);
@@ -124,6 +124,8 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what) {
 
     auto& vehicle = bus.add<VehicleController>();
     vehicle.wheelPositions = wheelPlaces(length);
+    vehicle.topSpeedKmh = stats.topSpeedKmh;
+    vehicle.enginePowerKw = stats.powerKw;
     vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", "engine", true));
     vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", "engine_start", false));
     vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));

@@ -125,8 +125,10 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     Object& buses = world.createChild("Buses");
     const json& busList = list(doc, "buses", kBuses);
     const json placement = doc.value("busPlacement", json());
+    const std::vector<BusStats> stats = loadBusStats();
+    if (stats.size() != busList.size()) bad("'buses' must match the store's bus list, one bus for each");
     for (std::size_t k = 0; k < busList.size(); ++k) {
-        Object& bus = buildBus(buses, busList[k], "buses[" + std::to_string(k) + "]");
+        Object& bus = buildBus(buses, busList[k], "buses[" + std::to_string(k) + "]", stats[k]);
         placeAt(bus, placement, "busPlacement");
         gm.BusesToEnable.emplace_back(&bus);
     }
@@ -490,14 +492,19 @@ struct RoadNotices {
     Ref<Object> warning, speedLimit, overSpeed, refuelDone, enoughFuel;
 };
 
+// The speed-limit signs stand where a speed camera's stretch begins, and
+// say what the camera fines above; so does their notice.
 RoadNotices buildNotices(Object& canvas) {
-    auto notice = [&canvas](const char* name, const char* text, float y) {
+    auto notice = [&canvas](const char* name, const std::string& text, float y) {
         Object& n = ui::panel(canvas, name, {0.5f, 0.72f, 0, y, 620, 64}, {0.6f, 0.1f, 0.1f, 0.8f});
         ui::label(n, "Text", text, {0.5f, 0.5f, 0, 0, 600, 56}, 30);
         return Ref<Object>(hidden(n));
     };
-    return {notice("warmingPanel", "Watch out!", 0), notice("SpeedLimitText", "Speed limit ahead: slow down", -70),
-            notice("OverSpeedText", "Speeding fine: -500 coins", -140), notice("RefuelCompleted", "Tank full", -70),
+    const std::string cameraLimit = std::to_string(static_cast<int>(PassengerTrigger::kFineSpeedKmh));
+    const std::string fine = std::to_string(PassengerTrigger::kFine);
+    return {notice("warmingPanel", "Watch out!", 0),
+            notice("SpeedLimitText", "Speed camera ahead: " + cameraLimit + " km/h", -70),
+            notice("OverSpeedText", "Speeding fine: -" + fine + " coins", -140), notice("RefuelCompleted", "Tank full", -70),
             notice("Enoughfueling", "Enough fuel", -70)};
 }
 

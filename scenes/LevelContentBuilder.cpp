@@ -28,7 +28,9 @@
 // "speedcheck" (speed camera), "refuelpoint" (pump), "water" and "people1"
 // (fail after 3 s, "people1" with a warning), "failedddd" (fail at once),
 // "tollplaza" and "tollplaza2" (open the plaza's barrier, look "toll").
-// Looks: "sign", "camera" and "pump" (from the town's furniture), "toll"
+// Looks: "sign" (a round speed-limit sign showing the limit in force from
+// its route point on; only for "speedLimit"), "roadworks", "camera" and
+// "pump" (from the town's furniture), "toll"
 // (a booth and a barrier arm across the lane a little way on, which blocks
 // the bus until the volume has opened it; the arm's TollBarrier becomes the
 // road events' TollPlaza or TollPlaza2 while its level is on), "water" (water over the road; with "bed": true also a bed
@@ -55,6 +57,7 @@
 
 #include "scenes/LevelContentBuilder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -71,6 +74,7 @@
 #include "platform/Object.h"
 #include "scenes/Assets.h"
 #include "scenes/RoadGraph.h"
+#include "scenes/SpeedSignFace.h"
 #include "scenes/TownBuilder.h"
 
 namespace busrun::scenes {
@@ -104,6 +108,8 @@ constexpr float kEventSpare = 2;  // metres wider than the road
 constexpr const char* kTollLook = "toll";
 constexpr const char* kSecondTollTag = "tollplaza2";
 constexpr const char* kRefuelTag = "refuelpoint";
+constexpr const char* kSpeedSignLook = "sign";
+constexpr const char* kSpeedSignTag = "speedLimit";
 // The barrier stands this far on from the plaza's volume: at a careful
 // driver's speed the bus is well short of it when it opens.
 constexpr float kBarrierAhead = 12;
@@ -352,7 +358,7 @@ private:
             if (look == kWaterLook) water(e, entries[k].value("bed", false), height);
             else if (look == kPersonLook) person(e, across != 0);
             else if (look == kTollLook) tollPlaza(e, roadWidth(at) * 0.5f);
-            else roadside(e, look, where);
+            else roadside(e, look, at, where);
         }
     }
 
@@ -405,17 +411,28 @@ private:
         gate.arm = Ref<Object>(arm);
     }
 
-    void roadside(Object& e, const std::string& name, const std::string& where) {
-        const std::string lookWhere = std::string(kTownFile) + ": furniture.looks";
+    // A post on the pavement with its plate on top. A speed-limit sign's
+    // plate is round and shows the limit in force from its route point on.
+    void roadside(Object& e, const std::string& name, int at, const std::string& where) {
+        const std::string lookWhere = std::string(kTownFile) + ": furniture.looks." + name;
         if (!look_.looks->contains(name)) fail(where + ".look", "names no look in " + lookWhere + ": " + name);
         const json& l = (*look_.looks)[name];
-        const Vec3 post = vec3(l, "post", lookWhere + "." + name);
-        const Vec3 plate = vec3(l, "plate", lookWhere + "." + name);
-        const Color c = color(l, "color", lookWhere + "." + name);
+        const Vec3 post = vec3(l, "post", lookWhere);
+        const Vec3 plate = vec3(l, "plate", lookWhere);
+        const Color c = color(l, "color", lookWhere);
         Object& side = e.createChild("Roadside");
         side.transform().setLocalPosition({look_.kerbOffset, look_.pavementTop, 0});
         part(side, "Post", Shape::Kind::Box, post, {0, post.y * 0.5f, 0}, c);
-        part(side, "Plate", Shape::Kind::Box, plate, {0, post.y + plate.y * 0.5f, 0}, c);
+        const Vec3 plateAt{0, post.y + plate.y * 0.5f, 0};
+        if (name != kSpeedSignLook) {
+            part(side, "Plate", Shape::Kind::Box, plate, plateAt, c);
+            return;
+        }
+        if (!e.compareTag(kSpeedSignTag)) fail(where + ".tag", std::string("a sign is a speed-limit sign: tag it ") + kSpeedSignTag);
+        Object& holder = side.createChild("Plate");
+        holder.transform().setLocalPosition(plateAt);
+        const SpeedSignLook face{plate.x, plate.z, color(l, "rim", lookWhere), c, color(l, "digits", lookWhere)};
+        buildSpeedSignFace(holder, static_cast<int>(std::lround(route_.speedLimitKmh(at))), face);
     }
 
     // How far right of its road's centre line route point `at` lies, and

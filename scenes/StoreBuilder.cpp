@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
 #include "scenes/BusBuilder.h"
+#include "scenes/BusStats.h"
 #include "scenes/TownBuilder.h"
 #include "scenes/UiFactory.h"
 
@@ -32,11 +33,13 @@ constexpr std::size_t kStoreBuses = StoreManager::kLastBus + 1;
 constexpr Color kScreenTint{0, 0, 0, 0.08f};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
 
+// What the panel shows: the stats the bus drives with, nothing else.
 struct Stat {
     const char* key;
     const char* caption;
+    const char* unit;
 };
-constexpr Stat kStats[] = {{"topSpeed", "Top speed"}, {"seats", "Seats"}, {"fuelTank", "Fuel tank"}};
+constexpr Stat kStats[] = {{kTopSpeedStat, "Top speed", "km/h"}, {kPowerStat, "Pulling power", "kW"}};
 
 const json& busList(const json& doc, const char* file) {
     const json& list = content::list(doc, "buses", file);
@@ -47,16 +50,16 @@ const json& busList(const json& doc, const char* file) {
 
 void buildStatsPanel(Object& parent, const json& bus, const json& maxima, const std::string& where, std::size_t k,
                      _StoreElementProperties& entry) {
-    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0, 330, 200, 360, 300}, {0, 0, 0, 0.55f});
+    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0, 320, 165, 360, 230}, {0, 0, 0, 0.55f});
     ui::label(panel, "Name", entry._Name, {0.5f, 1, 0, -40, 340, 50}, 36);
     const json& stats = content::member(bus, "stats", where);
     float y = -100;
     for (const Stat& s : kStats) {
         const float value = content::number(stats, s.key, where + ".stats");
         const float most = content::number(maxima, s.key, std::string(kStoreFile) + ": statMaxima");
-        ui::label(panel, s.caption, std::string(s.caption) + "  " + std::to_string(static_cast<int>(value)),
+        ui::label(panel, s.key, std::string(s.caption) + "  " + std::to_string(static_cast<int>(value)) + " " + s.unit,
                   {0.5f, 1, 0, y, 330, 30}, 24);
-        Image& bar = ui::image(panel, std::string(s.caption) + " bar", "bar", {0.5f, 1, 0, y - 32, 310, 16}, kGold);
+        Image& bar = ui::image(panel, std::string(s.key) + "Bar", "bar", {0.5f, 1, 0, y - 32, 310, 16}, kGold);
         bar.setFillAmount(most > 0 ? value / most : 0);
         y -= 70;
     }

@@ -1,11 +1,16 @@
 # A stretch of the story campaign, FIRST to LAST, played by the autopilot
 # through the menu from a fresh data folder (the levels before it counted as
-# completed). Every level must complete, the progress must reach LAST and the
-# coins must match the rewards and fines met; the game's exit status says so,
-# and its lines are checked as well. Side by side, the stretches cover all 30.
+# completed), in bus BUS when it is given. Every level must complete, the
+# progress must reach LAST and the coins must match the rewards and fines
+# met; the game's exit status says so, and its lines are checked as well.
+# Side by side, the stretches cover all 30.
 file(REMOVE_RECURSE ${DATA})
+set(bus "")
+if(DEFINED BUS)
+  set(bus --campaign-bus ${BUS})
+endif()
 execute_process(
-  COMMAND ${EXE} --headless --campaign-levels ${FIRST}-${LAST} --data-dir ${DATA}
+  COMMAND ${EXE} --headless --campaign-levels ${FIRST}-${LAST} ${bus} --data-dir ${DATA}
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out)
 message("${out}")

@@ -4,11 +4,12 @@
 Levels 1 to 3 keep their hand-made files. Every other level takes its
 route, stops and refuel points from assets/levels/route_plan.json and gets
 its road events here, more of them the later the level:
-  - a 30 km/h zone with its sign and a speed camera (every level from 4),
+  - a speed camera's stretch, signed with the 80 km/h the camera fines
+    above (every level from 4),
   - the toll road's two plazas with their barriers, slowed to 20 km/h,
   - the river below the bridge and water beside the road at the mill pond,
   - "people1" crossings (someone waiting on the pavement of a zebra),
-  - "people" and "failedddd" volumes beside the road,
+  - "people" volumes and "failedddd" roadworks beside the road,
 hazards always beside or under the road, never in the bus's lane.
 Run from the repository root: python3 tools/make_levels.py
 """
@@ -26,7 +27,8 @@ LANE = 2.5           # the route's offset right of the centre line the builder a
 BESIDE = 16          # hazards: metres right (or left, negative) of the centre line
 CLEAR_OF_JUNCTIONS = 30
 CLEAR_OF_HALTS = 25
-ZONE_KMH, TOLL_KMH, TOWN_KMH = 30, 20, 50
+# A speed camera fines above 80 km/h: its stretch is signed with that.
+CAMERA_KMH, TOLL_KMH, TOWN_KMH = 80, 20, 50
 
 
 def dist(a, b):
@@ -42,7 +44,7 @@ class Level:
         self.events = []   # (route point, entry)
         self.limits = []   # (route point, kmh)
         self.taken = []    # arc lengths in use
-        self.zones = 0
+        self.stretches = 0
 
     def marks(self):
         m = [0.0]
@@ -115,15 +117,15 @@ class Level:
 
     # ---- the kinds of road event ----
 
-    def speed_zone(self, start):
+    def camera_stretch(self, start):
         s = self.find(start, test=lambda s: self.free(s + 30) and self.clear(s + 55))
         if s is None:
             return None
         self.taken += [s, s + 30, s + 55]
-        self.zones += 1
-        k = self.event(s, f'SpeedLimitSign{self.zones}', 'speedLimit', 'sign')
-        self.limits.append((k, ZONE_KMH))
-        self.event(s + 30, f'SpeedCamera{self.zones}', 'speedcheck', 'camera')
+        self.stretches += 1
+        k = self.event(s, f'SpeedLimitSign{self.stretches}', 'speedLimit', 'sign')
+        self.limits.append((k, CAMERA_KMH))
+        self.event(s + 30, f'SpeedCamera{self.stretches}', 'speedcheck', 'camera')
         end = self.insert(s + 55)
         self.limits.append((end, TOWN_KMH))
         return s + 55
@@ -253,18 +255,18 @@ def build(plan):
         lv.pond('Puddle' if n == 24 else 'PondBeside')
     crossings = 1 if n < 12 else 2 if n < 21 else 3
     found = lv.crossings('Crossing', crossings)
-    zones = 1 if n < 11 else 2 if n < 21 else 3
+    stretches = 1 if n < 11 else 2 if n < 21 else 3
     start = 0
-    for _ in range(zones):
-        start = lv.speed_zone(start)
+    for _ in range(stretches):
+        start = lv.camera_stretch(start)
         if start is None:
             break
     if n >= 8:
-        lv.beside(40, 'Roadworks' if n == 24 else 'Roadworks1', 'failedddd', 'sign', -1)
+        lv.beside(40, 'Roadworks' if n == 24 else 'Roadworks1', 'failedddd', 'roadworks', -1)
     if n >= 11:
         lv.beside(lv.marks()[-1] / 2, 'PersonBeside1', 'people', 'person', -1)
     if n >= 21:
-        lv.beside(lv.marks()[-1] / 3, 'Roadworks2', 'failedddd', 'sign', 1)
+        lv.beside(lv.marks()[-1] / 3, 'Roadworks2', 'failedddd', 'roadworks', 1)
         lv.beside(lv.marks()[-1] * 0.7, 'PersonBeside2', 'people', 'person', 1)
     if n == 24 and found == 0:
         raise SystemExit('level 24 keeps its crossing')

@@ -13,13 +13,20 @@ constexpr float kIdleRpm = 600;
 constexpr float kStallRpm = 1300;          // what the torque converter lets the engine reach at a standstill
 constexpr float kPeakTorqueUntilRpm = 1400;
 constexpr float kGovernedRpm = 2200;       // the governor cuts fuel above this
-constexpr float kPeakTorque = 1100;        // N m
+constexpr float kDefaultPeakTorque = 1100;  // N m
 constexpr float kTorqueShareAtGovernor = 0.65f;
+// Past the plateau the torque falls in a straight line to its share at the
+// governor; the power (torque times engine speed) peaks where that fall
+// outweighs the rising speed.
+constexpr float kTorqueFallPerRpm = (1.0f - kTorqueShareAtGovernor) / (kGovernedRpm - kPeakTorqueUntilRpm);
+constexpr float kPeakPowerRpm = (1.0f + kTorqueFallPerRpm * kPeakTorqueUntilRpm) / (2.0f * kTorqueFallPerRpm);
+constexpr float kTorqueShareAtPeakPower = 1.0f - kTorqueFallPerRpm * (kPeakPowerRpm - kPeakTorqueUntilRpm);
 constexpr float kRevRisePerSecond = 2500;  // rpm/s: the sound follows, a big engine is no sports car
 constexpr float kRevFallPerSecond = 3500;
 
 // Five forward gears and a final drive that puts 100 km/h at about 1600 rpm
-// in top gear, so that the limiter, not the engine, sets the top speed.
+// in top gear, so that up to about 130 km/h the limiter, not the governor,
+// sets the top speed.
 constexpr std::array<float, 5> kForwardRatios{3.4f, 2.2f, 1.5f, 1.0f, 0.75f};
 constexpr float kReverseRatio = 3.4f;
 constexpr float kFinalDrive = 4.0f;
@@ -32,20 +39,33 @@ constexpr float kUpshiftRpm = 1900;
 constexpr float kDownshiftRpm = 1000;
 constexpr float kGearChangeSeconds = 0.3f;
 
-// Buses are limited by law; reverse is for manoeuvring.
-constexpr float kTopSpeedKmh = 100;
+// Reverse is for manoeuvring.
 constexpr float kReverseTopSpeedKmh = 20;
 constexpr float kLimiterBandKmh = 2;  // drive fades to nothing over this band below the limit
 
 constexpr float kMetresPerSecondToKmh = 3.6f;
 constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * 3.14159265f);
+constexpr float kWattsPerKw = 1000;
+
+// Watts per N m of plateau torque at the engine speed of peak power.
+constexpr float kPeakPowerPerTorque = kTorqueShareAtPeakPower * kPeakPowerRpm / kRadPerSecondToRpm;
 
 }  // namespace
 
-Drivetrain::Drivetrain() : wheelRadius_(kDefaultWheelRadius), rpm_(kIdleRpm) {}
+const float Drivetrain::kDefaultPeakPowerKw = kDefaultPeakTorque * kPeakPowerPerTorque / kWattsPerKw;
+
+Drivetrain::Drivetrain() : wheelRadius_(kDefaultWheelRadius), peakTorque_(kDefaultPeakTorque), rpm_(kIdleRpm) {}
 
 void Drivetrain::setWheelRadius(float metres) {
     if (metres > 0) wheelRadius_ = metres;
+}
+
+void Drivetrain::setTopSpeedKmh(float kmh) {
+    if (kmh > 0) topSpeedKmh_ = kmh;
+}
+
+void Drivetrain::setPeakPowerKw(float kw) {
+    if (kw > 0) peakTorque_ = kw * kWattsPerKw / kPeakPowerPerTorque;
 }
 
 int Drivetrain::topGear() const { return static_cast<int>(kForwardRatios.size()) - 1; }
@@ -99,17 +119,16 @@ float Drivetrain::targetRpm(float roadSpeed, float throttle) const {
 }
 
 float Drivetrain::torqueAt(float rpm) const {
-    if (rpm <= kPeakTorqueUntilRpm) return kPeakTorque;
+    if (rpm <= kPeakTorqueUntilRpm) return peakTorque_;
     if (rpm >= kGovernedRpm) return 0;
-    const float fade = (rpm - kPeakTorqueUntilRpm) / (kGovernedRpm - kPeakTorqueUntilRpm);
-    return kPeakTorque * (1.0f - fade * (1.0f - kTorqueShareAtGovernor));
+    return peakTorque_ * (1.0f - kTorqueFallPerRpm * (rpm - kPeakTorqueUntilRpm));
 }
 
 float Drivetrain::limiterFactor(float roadSpeed) const {
     const bool reversing = gear_ == kReverseGear;
     const float along = (reversing ? -roadSpeed : roadSpeed) * kMetresPerSecondToKmh;
     if (along <= 0) return 1;  // rolling against the gear: the limiter has nothing to say
-    const float limit = reversing ? kReverseTopSpeedKmh : kTopSpeedKmh;
+    const float limit = reversing ? kReverseTopSpeedKmh : topSpeedKmh_;
     return std::clamp((limit - along) / kLimiterBandKmh, 0.0f, 1.0f);
 }
 

@@ -4,7 +4,9 @@
 // torque converter's stall speed while the driver asks for power), the
 // torque curve and the gear give the force at the wheels, and a
 // semi-automatic box picks the forward gears by engine speed. A gear change
-// takes a moment during which nothing drives the wheels.
+// takes a moment during which nothing drives the wheels. How strong the
+// engine is (its peak power) and where the limiter sits (the top speed) are
+// the vehicle's own; the torque curve keeps its shape at any strength.
 
 namespace busrun {
 
@@ -12,10 +14,16 @@ class Drivetrain {
 public:
     static constexpr int kReverseGear = -1;
     static constexpr int kFirstGear = 0;
+    // Unless told otherwise: a city bus diesel of 1100 N m, limited to 100 km/h.
+    static constexpr float kDefaultTopSpeedKmh = 100;
+    static const float kDefaultPeakPowerKw;
 
     Drivetrain();
 
     void setWheelRadius(float metres);
+    // Both ignore a value that is not above zero.
+    void setTopSpeedKmh(float kmh);
+    void setPeakPowerKw(float kw);
 
     int gear() const { return gear_; }
     bool changingGear() const { return shiftLeft_ > 0; }
@@ -42,6 +50,8 @@ private:
     void shiftAutomatically(float roadSpeed);
 
     float wheelRadius_;
+    float topSpeedKmh_ = kDefaultTopSpeedKmh;
+    float peakTorque_;  // N m, from the lowest engine speed up to the end of the plateau
     int gear_ = kFirstGear;
     int target_ = kFirstGear;
     float shiftLeft_ = 0;  // seconds

@@ -172,6 +172,8 @@ void VehicleController::physicsStep(float seconds) {
     const VehicleInput in = acceptedInput();
     const bool fed = engineRunning && fuelInput > 0;
     const float throttle = fed ? in.throttle * std::min(fuelInput, 1.0f) : 0.0f;
+    drivetrain_.setTopSpeedKmh(topSpeedKmh);
+    drivetrain_.setPeakPowerKw(enginePowerKw);
     drivetrain_.step(seconds, forwardSpeed(), throttle, semiAutomaticGear);
     brakeValue_ = in.brake;
     if (!chassis_ || chassis_->parked()) return;
@@ -299,6 +301,8 @@ void VehicleController::describe(Describe<VehicleController>& d) {
      .field("engineRunning", &VehicleController::engineRunning)
      .field("engineStarting", &VehicleController::engineStarting)
      .field("fuelInput", &VehicleController::fuelInput)
+     .field("topSpeedKmh", &VehicleController::topSpeedKmh)
+     .field("enginePowerKw", &VehicleController::enginePowerKw)
      .field("semiAutomaticGear", &VehicleController::semiAutomaticGear)
      .field("useAccelerometerForSteering", &VehicleController::useAccelerometerForSteering)
      .field("useSteeringWheelForSteering", &VehicleController::useSteeringWheelForSteering)

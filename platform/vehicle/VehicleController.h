@@ -38,6 +38,11 @@ public:
     bool engineStarting = false;
     float fuelInput = 0;  // 0 or 1: what the engine is fed
 
+    // What the vehicle is built to: the limiter's speed and the engine's
+    // peak power. Taken at every physics step.
+    float topSpeedKmh = Drivetrain::kDefaultTopSpeedKmh;
+    float enginePowerKw = Drivetrain::kDefaultPeakPowerKw;
+
     bool semiAutomaticGear = true;  // the box picks the forward gears
     bool useAccelerometerForSteering = false;
     bool useSteeringWheelForSteering = false;

@@ -2,7 +2,7 @@
 // starts, the stops and passengers, the route on the roads to the final
 // stop, the pumps a full tank needs, the countdown a careful driver
 // finishes with time to spare, toll barriers across the lane and the
-// hazards beside it; and over the campaign, every kind of road event comes
+// hazards beside it, the speed-limit signs and the cameras they announce; and over the campaign, every kind of road event comes
 // several times and the late levels hold more of them.
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 #include "GameSession.h"
 #include "level/LevelRoute.h"
+#include "level/PassengerTrigger.h"
 #include "level/TollBarrier.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
@@ -224,6 +225,82 @@ TEST_P(LevelLayout, BarriersAcrossTheLaneAndHazardsBesideIt) {
     for (const json& e : doc.value("roadEvents", json::array())) {
         if (e.at("tag") != "tollplaza" && e.at("tag") != "tollplaza2") continue;
         EXPECT_LE(kmhOnSegment(doc, e.at("at").get<int>()), kTollKmh) << "a plaza in a slow stretch";
+    }
+}
+
+// The number a sign's face shows, read off the lit bars of its digits
+// (a top, b upper right, c lower right, d bottom, e lower left, f upper
+// left, g middle); -1 when a digit is no figure.
+int numberOnSign(const Object& sign) {
+    static const std::map<std::string, int> kFigures{{"abcdef", 0}, {"bc", 1},     {"abdeg", 2}, {"abcdg", 3},
+                                                     {"bcfg", 4},   {"acdfg", 5},  {"acdefg", 6}, {"abc", 7},
+                                                     {"abcdefg", 8}, {"abcdfg", 9}};
+    const Object* side = sign.findChild("Roadside");
+    const Object* plate = side ? side->findChild("Plate") : nullptr;
+    const Object* face = plate ? plate->findChild("Face") : nullptr;
+    const Object* digits = face ? face->findChild("Digits") : nullptr;
+    if (!digits || digits->childCount() == 0) return -1;
+    int number = 0;
+    for (std::size_t k = 0; k < digits->childCount(); ++k) {
+        const Object& digit = *digits->child(k);
+        std::string bars;
+        for (std::size_t i = 0; i < digit.childCount(); ++i) bars += digit.child(i)->name();
+        std::sort(bars.begin(), bars.end());
+        const auto figure = kFigures.find(bars);
+        if (figure == kFigures.end()) return -1;
+        number = number * 10 + figure->second;
+    }
+    return number;
+}
+
+// The route point where the limit in force at `segment` begins.
+int stretchStart(const json& doc, int segment) {
+    int from = 0;
+    for (const json& l : doc.value("speedLimits", json::array()))
+        if (l.at("from").get<int>() <= segment) from = l.at("from").get<int>();
+    return from;
+}
+
+// A speed camera fines above its limit: the stretch it stands in has that
+// limit, and a sign at the stretch's start shows it. Every sign shows the
+// limit in force where it stands and announces a camera in its stretch.
+TEST_P(LevelLayout, SignsShowTheLimitInForceAndCameraStretchesAreSignedWithWhatTheyFine) {
+    const int level = GetParam();
+    const json doc = levelFile(level);
+    testkit::GameSession game;
+    game.run("play " + std::to_string(level));
+    game.frames(1);
+    const LevelRoute* route = nullptr;
+    for (Component* c : game.runtime().componentsOfClass(LevelRoute::kClassName))
+        if (c->object().activeInHierarchy()) route = dynamic_cast<const LevelRoute*>(c);
+    ASSERT_NE(route, nullptr);
+    std::vector<int> signs, cameras;
+    for (const json& e : doc.value("roadEvents", json::array())) {
+        const int at = e.at("at").get<int>();
+        SCOPED_TRACE(e.at("name").get<std::string>());
+        if (e.at("look") == "sign") {
+            EXPECT_EQ(e.at("tag"), "speedLimit") << "a sign with a number is a speed-limit sign";
+        }
+        if (e.at("tag") == "speedLimit") {
+            const Object* sign = route->object().findChild(e.at("name").get<std::string>());
+            ASSERT_NE(sign, nullptr);
+            EXPECT_EQ(numberOnSign(*sign), static_cast<int>(kmhOnSegment(doc, at))) << "the limit in force at the sign";
+            signs.push_back(at);
+        }
+        if (e.at("tag") == "speedcheck") {
+            EXPECT_EQ(kmhOnSegment(doc, at), PassengerTrigger::kFineSpeedKmh) << "the limit where the camera fines";
+            cameras.push_back(at);
+        }
+    }
+    for (int camera : cameras) {
+        const int from = stretchStart(doc, camera);
+        EXPECT_TRUE(std::any_of(signs.begin(), signs.end(), [&](int s) { return s == from; }))
+            << "a sign where the stretch of the camera at route point " << camera << " begins";
+    }
+    for (int sign : signs) {
+        EXPECT_EQ(stretchStart(doc, sign), sign) << "the sign at route point " << sign << " begins its stretch";
+        EXPECT_TRUE(std::any_of(cameras.begin(), cameras.end(), [&](int c) { return stretchStart(doc, c) == sign; }))
+            << "the sign at route point " << sign << " announces a camera";
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FlatGround.h"
 #include "TestComponents.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -40,16 +41,7 @@ protected:
     Runtime runtime;
     Scene* scene = nullptr;
 
-    void SetUp() override {
-        runtime.registerScene({"World", 0, {}, [this](Scene& s) {
-            scene = &s;
-            auto& ground = s.create("Ground").add<Collider>();
-            ground.kind = Collider::Kind::Ground;
-            ground.size = {200, 0, 200};
-        }});
-        runtime.loadSceneNow(*runtime.sceneInfo("World"));
-        runtime.time().fixedDeltaTime = kFrame;
-    }
+    void SetUp() override { scene = &loadFlatGround(runtime, "World", 200, kFrame); }
     Object& box(const std::string& name, Vec3 at, bool dynamic, Vec3 size = {1, 1, 1}) {
         Object& o = scene->create(name);
         o.transform().setPosition(at);

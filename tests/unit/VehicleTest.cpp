@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "FlatGround.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
@@ -50,22 +51,9 @@ protected:
     AudioSource* starter = nullptr;
     AudioSource* horn = nullptr;
 
-    void SetUp() override {
-        runtime.registerScene({"Road", 0, {}, [this](Scene& s) {
-            scene = &s;
-            layRoad(s);
-        }});
-        runtime.loadSceneNow(*runtime.sceneInfo("Road"));
-        runtime.time().fixedDeltaTime = kFrame;
-    }
-
     // One slab of 10 km: Bullet's own ray test would miss it now and then at
     // this size, the wheel rays must not.
-    static void layRoad(Scene& s) {
-        auto& ground = s.create("Ground").add<Collider>();
-        ground.kind = Collider::Kind::Ground;
-        ground.size = {10000, 0, 10000};
-    }
+    void SetUp() override { scene = &loadFlatGround(runtime, "Road", 10000, kFrame); }
 
     // A 12 m city bus: body box from 0.35 m to 2.95 m, centre of mass low.
     Object& addBus(const std::string& name, Vec3 at, std::vector<Vec3> wheels = {}) {
