@@ -135,6 +135,7 @@ void TarvikAdsManager::showRewardedVideoAd() {
     if (!sdk.isRewardedVideoAvailable()) {
         sdk.loadRewardedVideo();
         log("TarvikAdsManager --> showRewardedVideoAdQuorbel() no rewarded available");
+        OnRewardedAdNotGrantedEvent.raise();
         return;
     }
     services.attribution.trackEvent(rewardedVideoToken, kRewardedTransactionId);
@@ -142,6 +143,7 @@ void TarvikAdsManager::showRewardedVideoAd() {
     if (!impressionSubscription_)
         impressionSubscription_ =
             sdk.impressionDataReady.subscribe([this](ImpressionData data) { ImpressionSuccessEvent(&data); });
+    videoRewarded_ = false;
     sdk.showRewardedVideo();
 }
 
@@ -229,6 +231,7 @@ void TarvikAdsManager::RewardedVideoAdClosedEvent() {
     }
     network().loadRewardedVideo();
     log(std::string(kCallback) + "RewardedVideoAdClosedEvent()");
+    if (!videoRewarded_) OnRewardedAdNotGrantedEvent.raise();
 }
 
 void TarvikAdsManager::RewardedVideoAvailable() {
@@ -244,6 +247,7 @@ void TarvikAdsManager::RewardedVideoAdStartedEvent() { log(std::string(kCallback
 void TarvikAdsManager::RewardedVideoAdEndedEvent() { log(std::string(kCallback) + "RewardedVideoAdEndedEvent()"); }
 
 void TarvikAdsManager::RewardedVideoAdRewardedEvent(const RewardedPlacement& placement) {
+    videoRewarded_ = true;
     runtime().time().timeScale = 1;
     log(std::string(kCallback) + "RewardedVideoAdRewardedEvent() placement: " + placement.placementName);
     if (ZentivoAds* dispatcher = facade.get()) dispatcher->onRewardedVideoCompleted();
@@ -253,6 +257,7 @@ void TarvikAdsManager::RewardedVideoAdRewardedEvent(const RewardedPlacement& pla
 
 void TarvikAdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
     log(std::string(kCallback) + "RewardedVideoAdShowFailedEvent() error: " + error.message);
+    OnRewardedAdNotGrantedEvent.raise();
 }
 
 void TarvikAdsManager::ImpressionSuccessEvent(const ImpressionData* impression) {

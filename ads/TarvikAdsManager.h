@@ -35,6 +35,10 @@ public:
     static inline std::string appKey;
     static inline Event<> OnRewardedAdCompletedEvent;
     static inline Event<> OnRewardedAdCompletedExtraEvent;
+    // Raised once for every rewarded video asked for that grants nothing:
+    // none was available, it failed to show, or the viewer closed it before
+    // its end. Requesters with a marker of their own clear it here.
+    static inline Event<> OnRewardedAdNotGrantedEvent;
 
     // Scene data.
     std::string AdsKey;
@@ -105,6 +109,8 @@ private:
     std::optional<Event<ImpressionData>::Id> impressionSubscription_;
     std::optional<Event<bool>::Id> pauseSubscription_;
     const Scene* sceneSeen_ = nullptr;
+    // The rewarded video on screen has granted its reward.
+    bool videoRewarded_ = false;
 };
 
 }  // namespace busrun
