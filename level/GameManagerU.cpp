@@ -461,6 +461,7 @@ void GameManagerU::saveProgress() {
 
 void GameManagerU::showlevelComplete() {
     auto& log = runtime().log();
+    setActive(enginePanel, false);
     switch (currentMode()) {
         case GameMode::STORY_MODE:
             log.line("Level Completed call");
