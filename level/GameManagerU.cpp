@@ -7,6 +7,7 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "ads/ZentivoAds.h"
+#include "level/GasReward.h"
 #include "level/LevelHelpers.h"
 #include "level/LevelSeams.h"
 #include "level/PassengerTrigger.h"
@@ -144,6 +145,17 @@ void GameManagerU::update() {
     }
     burnFuel();
     checkFuelGauge();
+}
+
+void GameManagerU::onEnable() {
+    notGrantedSubscription_ = TarvikAdsManager::OnRewardedAdNotGrantedEvent.subscribe([this] { videoNotGranted(); });
+    grantedSubscription_ =
+        TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { awaitedVideo_ = AwaitedVideo::None; });
+}
+
+void GameManagerU::onDisable() {
+    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(notGrantedSubscription_);
+    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(grantedSubscription_);
 }
 
 void GameManagerU::onDestroy() {
@@ -327,7 +339,18 @@ void GameManagerU::LoadLevelAsync(std::string LevelName) { ALLOperation = runtim
 
 // ---- the video-loading text ---------------------------------------------------------
 
-void GameManagerU::WatchVideo1() { startRoutine(videoLoadingText()); }
+// The watch-video screen's video is a refuel: the refuel reward pays it.
+void GameManagerU::WatchVideo1() {
+    startRoutine(videoLoadingText());
+    auto& settings = runtime().settings();
+    settings.setInt(keys::RewardNo, GasReward::kRewardNo);
+    awaitedVideo_ = AwaitedVideo::Fuel;
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(GasReward::kRewardNo);
+    else videoNotGranted();
+    // A video on screen needs no loading text; without one the text ends
+    // in "Video Not Found!".
+    if (awaitedVideo_ == AwaitedVideo::Fuel) settings.setInt(keys::SetText, 1);
+}
 
 Routine GameManagerU::videoLoadingText() {
     constexpr int kNotFoundStep = 37;
@@ -438,6 +461,7 @@ void GameManagerU::saveProgress() {
 
 void GameManagerU::showlevelComplete() {
     auto& log = runtime().log();
+    setActive(enginePanel, false);
     switch (currentMode()) {
         case GameMode::STORY_MODE:
             log.line("Level Completed call");
@@ -455,6 +479,8 @@ void GameManagerU::showlevelComplete() {
             break;
         }
         case GameMode::BET_MODE: {
+            // A bet is won or lost once.
+            if (levelSuccess || LevelFailBool) return;
             SetActivePanel(false, false, false, false, false, false, false);
             GameModeManager* modes = GameModeManager::Instance.get();
             if (modes) modes->GiveBetReward();
@@ -546,8 +572,12 @@ void GameManagerU::TimeOut() {
 }
 
 void GameManagerU::showLevelFailed() {
+    // A bet is won or lost once.
+    if (currentMode() == GameMode::BET_MODE && levelSuccess) return;
     if (Object* bus = playerNew.get())
         if (auto* vehicle = bus->get<VehicleController>()) vehicle->silenceEngineSounds();
+    // The engine hint belongs to driving.
+    setActive(enginePanel, false);
     switch (currentMode()) {
         case GameMode::STORY_MODE:
             SetActivePanel(false, false, false, false, true, false, false);
@@ -558,6 +588,9 @@ void GameManagerU::showLevelFailed() {
             setActive(WatchVideoToUnlockLevelButton, false);
             break;
         case GameMode::BET_MODE:
+            // The bet's failure screen is the one screen left.
+            SetActivePanel(false, false, false, false, false, false, false);
+            LevelFailBool = true;
             LevelSeams::call(LevelSeams::get().openBetFailedScreen);
             break;
     }
@@ -599,6 +632,7 @@ void GameManagerU::showPlayScreens(bool driving) {
 void GameManagerU::ShowRevivePanel(Ref<Object> whichRevive) {
     stopBus("Brake ");
     showPlayScreens(false);
+    setActive(enginePanel, false);
     setActive(whichRevive, true);
     runtime().time().timeScale = kReviveTimeScale;
 }
@@ -611,11 +645,32 @@ void GameManagerU::ShowReviveAd() {
 void GameManagerU::Yes(std::string obj) {
     stopBus(" Brake ");
     whichObject = std::move(obj);
+    offerTimeScale_ = runtime().time().timeScale;
     setActive(revivePanel, false);
     setActive(timerRevivePanel, false);
     setActive(restartProgress, false);
-    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(ZentivoAds::kReviveCode);
+    // Time runs before the video is asked for: one that pays nothing brings
+    // the offer back at its own time scale.
     runtime().time().timeScale = 1;
+    awaitedVideo_ = AwaitedVideo::Revive;
+    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->ShowRewardedVideo(ZentivoAds::kReviveCode);
+    else videoNotGranted();
+}
+
+void GameManagerU::videoNotGranted() {
+    const AwaitedVideo awaited = awaitedVideo_;
+    awaitedVideo_ = AwaitedVideo::None;
+    // The watch-video screen stays up with its loading text.
+    if (awaited == AwaitedVideo::Revive) reopenOffer();
+}
+
+void GameManagerU::reopenOffer() {
+    for (const Ref<Object>* offer : {&revivePanel, &timerRevivePanel, &restartProgress}) {
+        if (!*offer || (*offer)->name() != whichObject) continue;
+        setActive(*offer, true);
+        runtime().time().timeScale = offerTimeScale_;
+        return;
+    }
 }
 
 void GameManagerU::No() { menu(); }
@@ -630,7 +685,11 @@ void GameManagerU::Reward() {
     } else if (timerRevivePanel && whichObject == timerRevivePanel->name()) {
         log.line("time");
         auto* timer = runtime().findComponent<levelTimer>();
-        if (!timer) return;
+        // Without a countdown there is no time to give: the failure stands.
+        if (!timer || !timer->counts()) {
+            showLevelFailed();
+            return;
+        }
         timer->AddTimer();
         Continue();
     } else if (restartProgress && whichObject == restartProgress->name()) {
@@ -700,7 +759,6 @@ constexpr int kLastEarlyLevel = 15;
 constexpr float kIdleKmh = 5;
 constexpr float kLowFuel = 0.3f;
 constexpr float kFullLook = 0.9f;
-constexpr float kEmpty = 0.01f;
 constexpr double kNoticeSeconds = 3;
 
 float burnRate() {
@@ -729,7 +787,7 @@ void GameManagerU::checkFuelGauge() {
     }
     if (fuel > kLowFuel) gauge->color = Color::white();
     if (fuel >= kFullLook) gauge->color = Color::green();
-    if (fuel > kEmpty || LevelFailBool) return;
+    if (fuel > kEmptyTank || LevelFailBool) return;
     if (currentMode() == GameMode::STORY_MODE) {
         OpenNeedMoreFuelPopup();
         return;
@@ -746,6 +804,11 @@ void GameManagerU::OpenNeedMoreFuelPopup() {
 void GameManagerU::CloseNeedMoreFuelPopup() {
     showLevelFailed();
     LevelFailBool = true;
+}
+
+bool GameManagerU::tankEmpty() const {
+    const Image* gauge = fuelImage.get();
+    return gauge && gauge->fillAmount() <= kEmptyTank;
 }
 
 void GameManagerU::showRefuelMsg() { startRoutine(level::showFor(RefuelText, kNoticeSeconds)); }

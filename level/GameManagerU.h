@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 #include "platform/ui/Text.h"
 
@@ -21,6 +22,8 @@ class VehicleController;
 class GameManagerU : public Behaviour<GameManagerU> {
 public:
     static constexpr const char* kClassName = "GameManagerU";
+    // The gauge at or below this is an empty tank.
+    static constexpr float kEmptyTank = 0.01f;
     static inline Ref<GameManagerU> instance;
 
     // Scene references.
@@ -168,8 +171,10 @@ public:
 
     // Life cycle.
     void awake() override;
+    void onEnable() override;
     void start() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
     // The level's own hazards: water and people fail it at once.
     void onTriggerEnter(Collider& other) override;
@@ -177,6 +182,8 @@ public:
     static void describe(Describe<GameManagerU>& d);
     // The pending scene load as tools see it: scene, progress, done.
     Json allOperationState() const;
+    // The tank is empty (the gauge at or below kEmptyTank).
+    bool tankEmpty() const;
 
 private:
     void useButtonsMode();
@@ -201,7 +208,18 @@ private:
     void continueWithoutCrossPromotion();
     void burnFuel();
     void checkFuelGauge();
+    // A rewarded video the level asked for paid nothing: the screen that
+    // asked comes back as it was.
+    void videoNotGranted();
+    void reopenOffer();
 
+    // The rewarded video the level waits for, if any.
+    enum class AwaitedVideo { None, Revive, Fuel };
+    AwaitedVideo awaitedVideo_ = AwaitedVideo::None;
+    // The time scale of the revive offer the player answered.
+    float offerTimeScale_ = 0;
+    Event<>::Id notGrantedSubscription_ = 0;
+    Event<>::Id grantedSubscription_ = 0;
     int selectedBusIndex_ = 0;
 };
 

@@ -11,9 +11,18 @@ namespace busrun {
 
 void SuccessPanel::onEnable() {
     subscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { OnRewardedDone(); });
-    if (level::currentMode() != GameMode::STORY_MODE) return;
-    auto& settings = runtime().settings();
-    settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kLevelReward);
+    paid_ = 0;
+    if (level::currentMode() == GameMode::STORY_MODE) {
+        auto& settings = runtime().settings();
+        settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kLevelReward);
+        paid_ = kLevelReward;
+    }
+    showCoins();
+}
+
+void SuccessPanel::showCoins() {
+    if (Text* label = earningText.get()) label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash));
+    if (Text* label = rewardText.get()) label->text = paid_ > 0 ? "+" + std::to_string(paid_) + " coins" : "";
 }
 
 void SuccessPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
@@ -25,15 +34,18 @@ void SuccessPanel::OnRewardedDone() {
     if (settings.getInt(keys::RewardNo) != kRewardNo) return;
     auto& log = runtime().log();
     log.line("coins " + std::to_string(settings.getInt(keys::TotalCash)));
-    if (level::currentMode() == GameMode::STORY_MODE)
+    if (level::currentMode() == GameMode::STORY_MODE) {
         settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kVideoBonus);
+        paid_ += kVideoBonus;
+    }
     log.line("coins " + std::to_string(settings.getInt(keys::TotalCash)));
-    if (Text* label = earningText.get()) label->text = "$" + std::to_string(settings.getInt(keys::TotalCash));
+    showCoins();
     settings.setInt(keys::RewardNo, 0);
 }
 
 void SuccessPanel::describe(Describe<SuccessPanel>& d) {
     d.field("earningText", &SuccessPanel::earningText)
+     .field("rewardText", &SuccessPanel::rewardText)
      .operation("GetFreeCash", &SuccessPanel::GetFreeCash)
      .operation("OnRewardedDone", &SuccessPanel::OnRewardedDone);
 }

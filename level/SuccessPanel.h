@@ -1,6 +1,7 @@
 #pragma once
 // The coins of the complete screen: a story level pays its reward each time
-// the screen comes up, and a rewarded video pays a bonus.
+// the screen comes up, and a rewarded video pays a bonus. The screen shows
+// what it paid and the wallet.
 
 #include "platform/Event.h"
 #include "platform/Reflect.h"
@@ -17,6 +18,8 @@ public:
     static constexpr int kVideoBonus = 1000;
 
     Ref<Text> earningText;
+    // The coins this screen has paid.
+    Ref<Text> rewardText;
 
     void GetFreeCash();
     void OnRewardedDone();
@@ -27,7 +30,10 @@ public:
     static void describe(Describe<SuccessPanel>& d);
 
 private:
+    void showCoins();
+
     Event<>::Id subscription_ = 0;
+    int paid_ = 0;
 };
 
 }  // namespace busrun

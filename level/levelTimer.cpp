@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "level/GameManagerU.h"
 #include "level/LevelHelpers.h"
@@ -9,12 +10,20 @@
 
 namespace busrun {
 
-float* levelTimer::timeOf(int level) {
-    float* fields[] = {&level21, &level22, &level23, &level24, &level25,
-                       &level26, &level27, &level28, &level29, &level30};
+const float* levelTimer::timeOf(int level) const {
+    const float* fields[] = {&level21, &level22, &level23, &level24, &level25,
+                             &level26, &level27, &level28, &level29, &level30};
     if (level < kFirstTimedLevel || level > kLastTimedLevel) return nullptr;
     return fields[level - kFirstTimedLevel];
 }
+
+float* levelTimer::timeOf(int level) { return const_cast<float*>(std::as_const(*this).timeOf(level)); }
+
+bool levelTimer::counts() const {
+    return level::currentMode() != GameMode::BET_MODE && timeOf(level::currentLevel()) != nullptr;
+}
+
+bool levelTimer::timedOut() const { return counts() && *timeOf(level::currentLevel()) <= 0; }
 
 void levelTimer::AddTimer() {
     for (int level = kFirstTimedLevel; level <= kLastTimedLevel; ++level)
@@ -28,6 +37,11 @@ void levelTimer::start() { timeup = false; }
 void levelTimer::update() {
     GameManagerU* gm = GameManagerU::instance.get();
     if (gm && gm->levelSuccess) return;
+    if (level::currentMode() == GameMode::BET_MODE) {
+        // The bet run's own countdown is the one on screen.
+        object().setActive(false);
+        return;
+    }
     const int level = level::currentLevel();
     float* left = timeOf(level);
     if (!left) return;
@@ -36,7 +50,10 @@ void levelTimer::update() {
         label->text = std::to_string(static_cast<long long>(std::trunc(*left))) + "s";
         label->color = Color::red();
     }
-    if (*left > 0 || timeup) return;
+    // Once run out, the time-out's failure stands until time is added: a
+    // way back into the level that adds none (a fuel revive) fails again.
+    const bool failureStands = !gm || gm->LevelFailBool;
+    if (*left > 0 || (timeup && failureStands)) return;
     if (gm) {
         gm->LevelFailBool = true;
         gm->showLevelFailed();

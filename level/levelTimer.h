@@ -1,6 +1,8 @@
 #pragma once
 // The countdown of the timed levels 21 to 30: the level fails when it
-// reaches zero. A time refill starts it again from the level's full time.
+// reaches zero, and stays failed until time is added: a time refill starts
+// it again from the level's full time. A bet run has its own countdown and
+// none of these.
 
 #include <array>
 
@@ -28,6 +30,11 @@ public:
     // again when it runs out once more.
     void AddTimer();
 
+    // The level being played has this countdown.
+    bool counts() const;
+    // Its countdown has run out.
+    bool timedOut() const;
+
     void start() override;
     void update() override;
 
@@ -35,6 +42,7 @@ public:
 
 private:
     float* timeOf(int level);
+    const float* timeOf(int level) const;
 };
 
 }  // namespace busrun

@@ -56,6 +56,7 @@ bool GameplayBetMode::inBetMode() const {
 
 void GameplayBetMode::start() {
     if (!inBetMode()) return;
+    putStoryLayoutsAway();
     invoke("ShowEnginePanel", kEnginePanelDelay);
     useRouteOfStake();
     m_checkpointsLeft = static_cast<int>(m_checkpoints.size());
@@ -70,6 +71,26 @@ void GameplayBetMode::start() {
 }
 
 void GameplayBetMode::ShowEnginePanel() { setActive(m_enginePanel, true); }
+
+// Their stops, pumps, cameras and hazards belong to the story levels.
+void GameplayBetMode::putStoryLayoutsAway() {
+    const GameManagerU* level = GameManagerU::instance.get();
+    Object* layouts = level ? level->levelsdata.get() : nullptr;
+    if (!layouts) return;
+    for (std::size_t k = 0; k < layouts->childCount(); ++k) layouts->child(k)->setActive(false);
+}
+
+// However the run ended, its countdown ends with it.
+void GameplayBetMode::update() {
+    const GameManagerU* level = GameManagerU::instance.get();
+    if (countdown_ && level && (level->levelSuccess || level->LevelFailBool)) endCountdown();
+}
+
+void GameplayBetMode::endCountdown() {
+    if (countdown_) stopRoutine(countdown_);
+    countdown_ = {};
+    if (Text* timer = m_timerText.get()) timer->object().setActive(false);
+}
 
 void GameplayBetMode::useRouteOfStake() {
     const GameModeManager* modes = GameModeManager::Instance.get();
@@ -101,8 +122,7 @@ void GameplayBetMode::OnCheckpointEntered() {
     // At the last checkpoint this is the one just passed, which then goes.
     if (Checkpoint* next = checkpointAt(m_currentCheckpoint)) next->object().setActive(true);
     if (m_checkpointsLeft > 0) return;
-    if (countdown_) stopRoutine(countdown_);
-    countdown_ = {};
+    endCountdown();
     if (GameManagerU* level = GameManagerU::instance.get()) level->showlevelComplete();
 }
 
@@ -120,14 +140,15 @@ Routine GameplayBetMode::countdown() {
         co_await WaitSeconds{1};
         --m_time;
     }
-    if (Text* timer = m_timerText.get()) timer->object().setActive(false);
-    countdown_ = {};
+    countdown_ = {};  // this routine ends here: nothing to stop
+    endCountdown();
     if (GameManagerU* level = GameManagerU::instance.get()) level->showLevelFailed();
 }
 
 // ---- the failure screen ------------------------------------------------------------------
 
 void GameplayBetMode::OpenFailedScreen() {
+    endCountdown();
     setActive(m_failedScreen, true);
     const int consolation = modes_ ? modes_->GetFailedReward() : 0;
     if (Text* text = m_failedRewardText.get()) text->text = "Get " + std::to_string(consolation) + " coins";

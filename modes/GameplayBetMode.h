@@ -2,7 +2,10 @@
 // The bet run in the level scene: the checkpoints of the chosen stake's
 // route, one shown at a time, against a countdown that starts with the
 // first press of the engine button; the failure screen with its
-// consolation video. In the story and event modes it does nothing.
+// consolation video. Only the bet's route counts in a bet run: the story's
+// level layouts are put away. Once the run is won or lost the countdown
+// stops and goes from the screen. In the story and event modes it does
+// nothing.
 
 #include <vector>
 
@@ -45,6 +48,7 @@ public:
     void awake() override;
     void onEnable() override;
     void start() override;
+    void update() override;
     void onDisable() override;
     void onDestroy() override;
 
@@ -57,6 +61,9 @@ private:
     Routine countdown();
     void VideoReward();
     void stopListeningToCheckpoints();
+    void putStoryLayoutsAway();
+    // The countdown stops and leaves the screen.
+    void endCountdown();
 
     Ref<GameModeManager> modes_;
     Event<>::Id gameStartedSubscription_ = 0;

@@ -8,6 +8,7 @@
 #include "level/MyEarning.h"
 #include "level/NeedMoreFuelPanel.h"
 #include "level/PassengerTrigger.h"
+#include "level/ReviveButtons.h"
 #include "level/SuccessPanel.h"
 #include "level/levelTimer.h"
 #include "level/GearButton.h"
@@ -30,6 +31,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
@@ -85,6 +87,12 @@ void placeAt(Object& o, const json& placement, const std::string& what) {
 
 Object& hidden(Object& o) {
     o.setActive(false);
+    return o;
+}
+
+// A popup: while up, the screens beneath are dimmed and take no clicks.
+Object& popup(Object& o) {
+    o.add<Modal>();
     return o;
 }
 
@@ -342,15 +350,13 @@ void buildPauseScreens(Object& canvas, GameManagerU& gm) {
     ui::button(pause, "Resume", "Resume", {0.5f, 0.5f, 0, 40, 300, 80}, gm, "OnClickResume");
     ui::button(pause, "Restart", "Restart", {0.5f, 0.5f, 0, -60, 300, 80}, gm, "OnClickRestart");
     ui::button(pause, "Home", "Home", {0.5f, 0.5f, 0, -160, 300, 80}, gm, "OnClickHome");
-    pause.setActive(false);
-    gm.PausePanel = Ref<Object>(pause);
+    gm.PausePanel = Ref<Object>(hidden(popup(pause)));
 
     Object& bet = ui::panel(canvas, "PausePanelBet");
     ui::label(bet, "Heading", "Bet paused", {0.5f, 0.75f, 0, 0, 400, 70}, 48);
     ui::button(bet, "Resume", "Resume", {0.5f, 0.5f, 0, 40, 300, 80}, gm, "OnClickResume");
     ui::button(bet, "Home", "Home", {0.5f, 0.5f, 0, -60, 300, 80}, gm, "OnClickHome");
-    bet.setActive(false);
-    gm.PausePanelBet = Ref<Object>(bet);
+    gm.PausePanelBet = Ref<Object>(hidden(popup(bet)));
 }
 
 // A button that also closes the screen it sits on.
@@ -376,7 +382,8 @@ void buildCompleteScreen(Object& canvas, GameManagerU& gm) {
     Object& complete = ui::panel(canvas, "levelCompletePanel", ui::kFullScreen, {0, 0, 0, 0.8f});
     ui::label(complete, "Heading", "Level Complete", {0.5f, 0.8f, 0, 0, 600, 80}, 56);
     auto& pay = complete.add<SuccessPanel>();
-    pay.earningText = Ref<Text>(ui::label(complete, "earningText", "", {0.5f, 0.66f, 0, 0, 400, 60}, 40));
+    pay.rewardText = Ref<Text>(ui::label(complete, "rewardText", "", {0.5f, 0.7f, 0, 0, 400, 50}, 36));
+    pay.earningText = Ref<Text>(ui::label(complete, "earningText", "", {0.5f, 0.62f, 0, 0, 400, 50}, 32));
     ui::button(complete, "FreeCash", "+1000 Video", {0.5f, 0.52f, 0, 0, 300, 70}, pay, "GetFreeCash");
     Object& stars = complete.createChild("RateUsStars");
     ui::place(stars, {0.5f, 0.38f, 0, 0, 420, 60});
@@ -392,8 +399,9 @@ void buildCompleteScreen(Object& canvas, GameManagerU& gm) {
     gm.levelCompletePanel = Ref<Object>(hidden(complete));
 }
 
-// The failed screen, with the ways back into the level: a video to move on,
-// the fuel and time revives and a fresh start.
+// The failed screen, with the ways on: a video to move on, the revive that
+// mends what failed the level (the fuel or the time), a fresh start, the
+// next level and the menu.
 void buildFailedScreen(Object& canvas, GameManagerU& gm) {
     Object& failed = ui::panel(canvas, "levelFailedPanel", ui::kFullScreen, {0, 0, 0, 0.8f});
     ui::label(failed, "Heading", "Level Failed", {0.5f, 0.8f, 0, 0, 600, 80}, 56);
@@ -401,13 +409,14 @@ void buildFailedScreen(Object& canvas, GameManagerU& gm) {
                                 "WatchVideoToUnlockLvl");
     gm.WatchVideoToUnlockLevelButton = Ref<Object>(moveOn.object());
     // Bindings take no object arguments: the offers are looked up when pressed.
-    Button& fuel = ui::button(failed, "ReviveFuel", "Revive: fuel", {0.5f, 0.48f, -260, 0, 240, 70}, gm, "ShowRevivePanel");
+    Button& fuel = ui::button(failed, "ReviveFuel", "Revive: fuel", {0.5f, 0.48f, 0, 0, 240, 70}, gm, "ShowRevivePanel");
     fuel.clearBindings();
     fuel.bind([&gm] { gm.ShowRevivePanel(gm.revivePanel); });
-    ui::button(failed, "ReviveTime", "Revive: time", {0.5f, 0.48f, 0, 0, 240, 70}, gm, "ShowReviveAd");
-    Button& again = ui::button(failed, "ReviveRestart", "Start again", {0.5f, 0.48f, 260, 0, 240, 70}, gm, "ShowRevivePanel");
-    again.clearBindings();
-    again.bind([&gm] { gm.ShowRevivePanel(gm.restartProgress); });
+    Button& time = ui::button(failed, "ReviveTime", "Revive: time", {0.5f, 0.48f, 0, 0, 240, 70}, gm, "ShowReviveAd");
+    auto& revives = failed.add<ReviveButtons>();
+    revives.fuelRevive = Ref<Object>(fuel.object());
+    revives.timeRevive = Ref<Object>(time.object());
+    if (Object* timer = canvas.findChild("TimerPanel")) revives.countdown = Ref<levelTimer>(timer->get<levelTimer>());
     ui::button(failed, "Restart", "Restart", {0.5f, 0.3f, -330, 0, 300, 80}, gm, "OnClickRestart");
     ui::button(failed, "Next", "Next", {0.5f, 0.3f, 0, 0, 300, 80}, gm, "OnClickNext");
     ui::button(failed, "Home", "Home", {0.5f, 0.3f, 330, 0, 300, 80}, gm, "OnClickHome");
@@ -422,7 +431,7 @@ void buildReviveOffers(Object& canvas, GameManagerU& gm) {
         {"timerRevivePanel", "Watch a video for more time?", &GameManagerU::timerRevivePanel},
         {"restartProgress", "Watch a video to start the level again?", &GameManagerU::restartProgress}};
     for (const auto& [name, question, field] : offers) {
-        Object& offer = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f});
+        Object& offer = popup(ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f}));
         ui::label(offer, "Question", question, {0.5f, 0.7f, 0, 0, 700, 60}, 34);
         buttonWith(offer, "Yes", "Yes", {0.5f, 0.25f, -140, 0, 220, 80}, gm, "Yes", {name});
         ui::button(offer, "No", "No", {0.5f, 0.25f, 140, 0, 220, 80}, gm, "No");
@@ -432,12 +441,12 @@ void buildReviveOffers(Object& canvas, GameManagerU& gm) {
 
 // After the first level: the gift of the second bus, then the rating.
 void buildThankYouAndRateUs(Object& canvas, GameManagerU& gm) {
-    Object& thanks = ui::panel(canvas, "thankYouPanel", {0.5f, 0.5f, 0, 0, 760, 380}, {0.05f, 0.05f, 0.1f, 0.97f});
+    Object& thanks = popup(ui::panel(canvas, "thankYouPanel", {0.5f, 0.5f, 0, 0, 760, 380}, {0.05f, 0.05f, 0.1f, 0.97f}));
     ui::label(thanks, "Text", "Thank you for playing! A new bus is yours.", {0.5f, 0.65f, 0, 0, 700, 60}, 32);
     closingButton(thanks, "Collect", "Collect", {0.5f, 0.25f, 0, 0, 260, 80}, gm, "onCollectClick");
     gm.thankYouPanel = Ref<Object>(hidden(thanks));
 
-    Object& rate = ui::panel(canvas, "rateuspanelNew", {0.5f, 0.5f, 0, 0, 760, 420}, {0.05f, 0.05f, 0.1f, 0.97f});
+    Object& rate = popup(ui::panel(canvas, "rateuspanelNew", {0.5f, 0.5f, 0, 0, 760, 420}, {0.05f, 0.05f, 0.1f, 0.97f}));
     ui::label(rate, "Question", "How do you like Bus Run?", {0.5f, 0.8f, 0, 0, 700, 60}, 34);
     Ref<Object> GameManagerU::*const fills[] = {&GameManagerU::Starfill1, &GameManagerU::Starfill2, &GameManagerU::Starfill3,
                                                 &GameManagerU::Starfill4, &GameManagerU::Starfill5};
@@ -469,7 +478,7 @@ void buildBetSuccess(Object& canvas, GameManagerU& gm) {
 }
 
 void buildNeedMoreFuel(Object& canvas, GameManagerU& gm) {
-    Object& window = ui::panel(canvas, "NeedMoreFuelWindow", {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f});
+    Object& window = popup(ui::panel(canvas, "NeedMoreFuelWindow", {0.5f, 0.5f, 0, 0, 760, 360}, {0.05f, 0.05f, 0.1f, 0.97f}));
     ui::label(window, "Question", "Out of fuel! Watch a video for more?", {0.5f, 0.7f, 0, 0, 700, 60}, 34);
     auto& popup = window.add<NeedMoreFuelPanel>();
     ui::button(window, "Watch", "Watch", {0.5f, 0.25f, -140, 0, 220, 80}, popup, "GiveMoreGas");
@@ -514,10 +523,12 @@ void buildLoadingAndVideoScreens(Object& canvas, GameManagerU& gm) {
     loading.setActive(false);
     gm.loadingPanel = Ref<Object>(loading);
 
-    Object& video = ui::panel(canvas, "WatchVideoPanel", {0.5f, 0.5f, 0, 0, 700, 360});
-    ui::label(video, "Heading", "Watch a video?", {0.5f, 0.8f, 0, 0, 600, 60}, 40);
+    // Its video refuels: the refuel reward on its Watch button pays it.
+    Object& video = popup(ui::panel(canvas, "WatchVideoPanel", {0.5f, 0.5f, 0, 0, 700, 360}));
+    ui::label(video, "Heading", "Watch a video for fuel?", {0.5f, 0.8f, 0, 0, 600, 60}, 40);
     gm.loading_text = Ref<Text>(ui::label(video, "loading_text", "", {0.5f, 0.55f, 0, 0, 500, 50}));
-    ui::button(video, "Watch", "Watch", {0.5f, 0.25f, -130, 0, 220, 80}, gm, "WatchVideo1");
+    Button& watch = ui::button(video, "Watch", "Watch", {0.5f, 0.25f, -130, 0, 220, 80}, gm, "WatchVideo1");
+    watch.object().add<GasReward>().gameManagerU = Ref<GameManagerU>(gm);
     ui::button(video, "Close", "Close", {0.5f, 0.25f, 130, 0, 220, 80}, gm, "showGameplay");
     video.setActive(false);
     gm.WatchVideoPanel = Ref<Object>(video);

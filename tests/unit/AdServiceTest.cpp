@@ -337,7 +337,7 @@ TEST_F(AdService, FacadeRewardCodeActsOnceThenIsConsumed) {
     // The fuel revive asks through the facade with code 100.
     game.run("click levelDescriptionPanel/OK");
     game.run("call GameManagerU.showLevelFailed");
-    game.run("click levelFailedPanel/ReviveFuel");
+    game.run("call GameManagerU.ShowRevivePanel revivePanel");
     game.run("click revivePanel/Yes");
     EXPECT_EQ(facade().sc, 100);
     game.frames(2);

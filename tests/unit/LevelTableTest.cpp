@@ -120,8 +120,9 @@ TEST_P(LevelTableTest, SetsUpLayoutMissionNumberStartAndScreen) {
     game.expect("active-children Buses == " + only(bus).dump());
 
     if (bet) {
-        // The bet mode leaves the scene's layout, text, number and placement.
-        game.expect("active-children levelsdata == " + only(kSceneLayout).dump());
+        // The bet mode leaves the scene's text, number and placement; only
+        // the bet's route counts, so every story layout is put away.
+        game.expect("active-children levelsdata == []");
         game.expect("active-children MissionTexts == " + only(kSceneMissionText).dump());
         game.expect(std::string("text LevelNmbr == \"") + kSceneLevelNumber + "\"");
         game.expectBusFrom("position", kKeep);
