@@ -151,7 +151,7 @@ void TarvikAdsManager::showRewardedVideoAd() {
     if (!sdk.isRewardedVideoAvailable()) {
         sdk.loadRewardedVideo();
         log("TarvikAdsManager --> showRewardedVideoAdQuorbel() no rewarded available");
-        OnRewardedAdNotGrantedEvent.raise();
+        announceNotGranted();
         return;
     }
     services.attribution.trackEvent(rewardedVideoToken, kRewardedTransactionId);
@@ -247,7 +247,7 @@ void TarvikAdsManager::RewardedVideoAdClosedEvent() {
     }
     network().loadRewardedVideo();
     log(std::string(kCallback) + "RewardedVideoAdClosedEvent()");
-    if (!videoRewarded_) OnRewardedAdNotGrantedEvent.raise();
+    if (!videoRewarded_) announceNotGranted();
 }
 
 void TarvikAdsManager::RewardedVideoAvailable() {
@@ -262,6 +262,11 @@ void TarvikAdsManager::RewardedVideoAdStartedEvent() { log(std::string(kCallback
 
 void TarvikAdsManager::RewardedVideoAdEndedEvent() { log(std::string(kCallback) + "RewardedVideoAdEndedEvent()"); }
 
+void TarvikAdsManager::announceNotGranted() {
+    if (ZentivoAds* dispatcher = facade.get()) dispatcher->onRewardedVideoNotGranted();
+    OnRewardedAdNotGrantedEvent.raise();
+}
+
 void TarvikAdsManager::RewardedVideoAdRewardedEvent(const RewardedPlacement& placement) {
     videoRewarded_ = true;
     runtime().time().timeScale = 1;
@@ -273,7 +278,7 @@ void TarvikAdsManager::RewardedVideoAdRewardedEvent(const RewardedPlacement& pla
 
 void TarvikAdsManager::RewardedVideoAdShowFailedEvent(const AdError& error) {
     log(std::string(kCallback) + "RewardedVideoAdShowFailedEvent() error: " + error.message);
-    OnRewardedAdNotGrantedEvent.raise();
+    announceNotGranted();
 }
 
 void TarvikAdsManager::ImpressionSuccessEvent(const ImpressionData* impression) {

@@ -96,6 +96,7 @@ public:
     static void describe(Describe<TarvikAdsManager>& d);
 
 private:
+    void announceNotGranted();
     MediationNetwork& network() const;
     // Start-up, once consent is given: the network, the first loads and the
     // timed interstitial.

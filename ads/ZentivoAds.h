@@ -43,6 +43,9 @@ public:
     void MoreApps();
     void onRewardedVideoCompleted();
     void onRewardedVideoAdCompleted();
+    // A video that paid nothing: its code goes with it, so the next video,
+    // however it is asked for, never acts on it.
+    void onRewardedVideoNotGranted() { sc = 0; }
 
     ZentivoAds();
     void awake() override;

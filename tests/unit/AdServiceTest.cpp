@@ -361,6 +361,22 @@ TEST_F(AdService, FacadeRewardCodeActsOnceThenIsConsumed) {
     EXPECT_EQ(facade().sc, 150);
 }
 
+TEST_F(AdService, ARevivePaidNothingLeavesNoCodeForTheNextVideo) {
+    game.run("click levelDescriptionPanel/OK");
+    game.run("call GameManagerU.showLevelFailed");
+    game.run("call GameManagerU.ShowRevivePanel revivePanel");
+    game.run("click revivePanel/Yes");
+    game.frames(2);
+    game.run("ads close");  // closed early: no revive
+    game.frames(2);
+    // The level reward's bonus video, asked for straight from the manager,
+    // must not bring the revive along.
+    game.seconds(1.5);
+    watchVideo(3);
+    EXPECT_EQ(logged("onRewardedVideoCompleted"), 1);
+    EXPECT_EQ(logged("revive"), 0);
+}
+
 TEST_F(AdService, FailingFacadeOperationIsLoggedNotPassedOn) {
     // A link the forwarding object refuses is one such failure: nothing
     // reaches the caller, and the refusal is in the log.
