@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "level/Camera_Manager.h"
+#include "level/trigger.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
@@ -28,6 +29,8 @@ constexpr float kWheelHeight = 0.5f;          // wheel centre at rest
 constexpr float kOverhangFront = 2.7f;        // m from the nose to the front axle
 constexpr float kOverhangRear = 3.4f;         // m from the tail to the rear axle
 constexpr float kCentreOfMassHeight = 0.9f;   // low: a bus does not tip over
+constexpr float kRearStopperLength = 4;       // m of road behind the tail where traffic waits
+constexpr float kRearStopperClearance = 0.3f; // m between the tail and that stretch
 
 Color colourOf(const json& entry, const std::string& what) {
     const json c = entry.value("color", json());
@@ -125,6 +128,15 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what) {
     vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));
 
     for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
+
+    // Traffic that comes up behind the bus waits in this volume until the
+    // bus has moved on, instead of driving into it.
+    Object& rear = bus.createChild("RearTrafficStopper");
+    auto& rearVolume = rear.add<Collider>();
+    rearVolume.isTrigger = true;
+    rearVolume.size = {kWidth, height, kRearStopperLength};
+    rearVolume.center = {0, kBodyBottom + height * 0.5f, -(length + kRearStopperLength) * 0.5f - kRearStopperClearance};
+    rear.add<trigger>();
 
     // The driver's view, switched on by the camera button.
     Object& cab = bus.createChild("InCabCamera");
