@@ -122,6 +122,31 @@ std::pair<float, float> placeOnRoute(const std::vector<Vec3>& route, Vec3 spot) 
     return {along, best};
 }
 
+// The corners of a vehicle's solid box on the ground.
+std::vector<Vec3> footprint(const Object& car) {
+    const Collider& box = *car.get<Collider>();
+    std::vector<Vec3> corners;
+    for (const float x : {-0.5f, 0.5f})
+        for (const float z : {-0.5f, 0.5f})
+            corners.push_back(flat(car.transform().transformPoint(box.center + Vec3{box.size.x * x, 0, box.size.z * z})));
+    return corners;
+}
+
+// Two boxes on the ground overlap unless the sides of one of them
+// separate them.
+bool overlap(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    for (const auto* box : {&a, &b}) {
+        const Vec3 sides[] = {(*box)[1] - (*box)[0], (*box)[2] - (*box)[0]};
+        for (const Vec3 axis : sides) {
+            float aLow = 1e9f, aHigh = -1e9f, bLow = 1e9f, bHigh = -1e9f;
+            for (const Vec3 p : a) aLow = std::min(aLow, dot(p, axis)), aHigh = std::max(aHigh, dot(p, axis));
+            for (const Vec3 p : b) bLow = std::min(bLow, dot(p, axis)), bHigh = std::max(bHigh, dot(p, axis));
+            if (aHigh <= bLow || bHigh <= aLow) return false;
+        }
+    }
+    return true;
+}
+
 // ---- the roads -------------------------------------------------------------------------
 
 TEST(TownRoads, EveryStartStandsInTheRightLaneOfARoadFacingAlongIt) {
@@ -442,6 +467,51 @@ TEST(TownAutopilot, DrivesLevelTwoToItsFirstStopAtTownSpeedOnTheRoads) {
     EXPECT_LT(distance(game.bus().transform().position(), standing), 0.1f);
 }
 
+// A car that comes up behind the bus in its lane queues behind it: the bus
+// drives to its stop as it would on an empty road, and the car never runs
+// into it, not while the bus drives nor while it stands at the stop.
+TEST(TownAutopilot, DrivesOnWithACarQueuedBehindItThatNeverRunsIntoIt) {
+    constexpr float kCarSpeed = 12;  // faster than the bus drives
+    constexpr float kStartBehind = 12;  // metres from the bus's tail to the car's nose
+    TownGame game(2);
+    const Vec3 at = game.bus().transform().position();
+    const Vec3 ahead = game.bus().transform().forward();
+    Object& car = game.object("levelsdata").createChild("QueuedCar");
+    car.setTag("car1");
+    car.transform().setPosition(at - ahead * (kBusLength * 0.5f + kStartBehind + 2.1f));
+    car.transform().setRotation(game.bus().transform().rotation());
+    auto& body = car.add<Rigidbody>();
+    body.useGravity = false;
+    body.setKinematic(true);
+    auto& box = car.add<Collider>();
+    box.size = {1.8f, 1.5f, 4.2f};
+    box.center = {0, 1, 0};
+    auto& follower = car.add<PathFollower>();
+    follower.points = {at + ahead * 300.0f};
+    follower.speed = kCarSpeed;
+    follower.loop = false;
+    startDriving(game);
+    int overlaps = 0;
+    bool waitedAtTheStop = false;
+    const auto check = [&] {
+        overlaps += overlap(footprint(car), footprint(*game.runtime().findWithTag("Player")));
+        waitedAtTheStop |= game.autopilot().state == "waiting" && follower.isPaused();
+    };
+    ASSERT_TRUE(driveToStop(game, kFirstStopSeconds, check)) << "no stop within " << kFirstStopSeconds << " s";
+    for (int step = 0; step < 60 * 5; ++step) {
+        game.seconds(1.0f / 60);
+        check();
+    }
+    EXPECT_TRUE(waitedAtTheStop);
+    game.autopilot().Release();
+    for (int step = 0; step < 60 * 20; ++step) {
+        game.seconds(1.0f / 60);
+        check();
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_GT(distance(car.transform().position(), at), 150.0f) << "it drove on behind the bus";
+}
+
 // A whole level, each stop left as soon as it is reached: never above the
 // limit of the stretch it is on, never more than half a lane off the
 // route (it slows for bends), and through every stop of the route.
@@ -606,31 +676,6 @@ TEST(TownAutopilot, SwitchedOffLetsGoOfThePedalsAndTheWheel) {
 }
 
 // ---- the traffic over a long run ----------------------------------------------------------
-
-// The corners of a car's solid box on the ground.
-std::vector<Vec3> footprint(const Object& car) {
-    const Collider& box = *car.get<Collider>();
-    std::vector<Vec3> corners;
-    for (const float x : {-0.5f, 0.5f})
-        for (const float z : {-0.5f, 0.5f})
-            corners.push_back(flat(car.transform().transformPoint(box.center + Vec3{box.size.x * x, 0, box.size.z * z})));
-    return corners;
-}
-
-// Two boxes on the ground overlap unless the sides of one of them
-// separate them.
-bool overlap(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
-    for (const auto* box : {&a, &b}) {
-        const Vec3 sides[] = {(*box)[1] - (*box)[0], (*box)[2] - (*box)[0]};
-        for (const Vec3 axis : sides) {
-            float aLow = 1e9f, aHigh = -1e9f, bLow = 1e9f, bHigh = -1e9f;
-            for (const Vec3 p : a) aLow = std::min(aLow, dot(p, axis)), aHigh = std::max(aHigh, dot(p, axis));
-            for (const Vec3 p : b) bLow = std::min(bLow, dot(p, axis)), bHigh = std::max(bHigh, dot(p, axis));
-            if (aHigh <= bLow || bHigh <= aLow) return false;
-        }
-    }
-    return true;
-}
 
 // Five minutes of a level's town, with the bus standing at its start or
 // driven round its route: every car that waits (at a stopper, behind
