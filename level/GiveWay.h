@@ -5,6 +5,7 @@
 // and drives on as soon as the way is clear. A car let through is not held
 // again before it has left the volume, so it never stops half way into the
 // junction; one that arrives while the way is clear drives straight on.
+// A stopper switched off lets the cars it holds go.
 
 #include <vector>
 
@@ -26,16 +27,19 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+    void onDisable() override;
 
     static void describe(Describe<GiveWay>& d);
 
 private:
     bool wayTakenFor(const Object& car) const;
-    static bool has(const std::vector<Ref<Object>>& cars, const Object& car);
-    static void forget(std::vector<Ref<Object>>& cars, const Object& car);
+    static bool has(const std::vector<Ref<Collider>>& cars, const Object& car);
+    static void forget(std::vector<Ref<Collider>>& cars, const Object& car);
 
-    std::vector<Ref<Object>> held_;     // waiting in the volume
-    std::vector<Ref<Object>> passing_;  // let through, not yet out of the volume
+    // The cars' parts in the volume: waiting there, or let through and not
+    // yet out of it.
+    std::vector<Ref<Collider>> held_;
+    std::vector<Ref<Collider>> passing_;
 };
 
 }  // namespace busrun

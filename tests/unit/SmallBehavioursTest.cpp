@@ -225,29 +225,32 @@ TEST(SmallBehaviours, JunctionStopperHoldsACarOnlyWhileItsWayIsTaken) {
         const char* what;
         const char* inTheWay;  // the tag of what stands in the way, or nullptr
         bool waits;
+        bool switchedOff = false;  // the stopper lets go, not the way
     };
     const Case cases[] = {
         {"the way is clear", nullptr, false},
         {"the bus stands in the way", "Player", true},
         {"another car stands in the way", "car1", true},
         {"only something else is in the way", "Untagged", false},
+        {"the stopper is switched off", "Player", true, true},
     };
     const Vec3 inTheWay{0, 0, 20}, outOfTheWay{50, 0, 20};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Stage stage;
         Object* blocker = nullptr;
+        Object* stopper = nullptr;
         PathFollower* route = nullptr;
         WheelRotation* wheel = nullptr;
         stage.load([&](Scene& s) {
-            Object& stopper = s.create("Stopper");
-            stopper.transform().setPosition({0, 0, 10});
-            triggerVolume(stopper, {4, 4, 4});
+            stopper = &s.create("Stopper");
+            stopper->transform().setPosition({0, 0, 10});
+            triggerVolume(*stopper, {4, 4, 4});
             Object& way = s.create("Way");
             way.transform().setPosition({0, 0, 20});
             triggerVolume(way, {8, 4, 12});
             way.add<TrafficWay>();
-            stopper.add<GiveWay>().way = Ref<Object>(way);
+            stopper->add<GiveWay>().way = Ref<Object>(way);
             blocker = &movingBody(s, "Blocker", c.inTheWay ? inTheWay : outOfTheWay, {2, 2, 2}, false);
             if (c.inTheWay) blocker->setTag(c.inTheWay);
             Object& car = movingBody(s, "Car", {0, 0, 0}, {2, 1, 4}, false);
@@ -272,6 +275,14 @@ TEST(SmallBehaviours, JunctionStopperHoldsACarOnlyWhileItsWayIsTaken) {
         EXPECT_FALSE(wheel->enabled());
         stage.runGame(30);
         EXPECT_LT(carAt.position().z, 7) << "it waits as long as the way is taken";
+        if (c.switchedOff) {
+            stopper->setActive(false);
+            stage.runGame(1);
+            EXPECT_FALSE(route->isPaused());
+            EXPECT_TRUE(wheel->enabled());
+            EXPECT_GT(carAt.position().z, 15) << "let go";
+            continue;
+        }
 
         blocker->transform().setPosition(outOfTheWay);
         stage.runGame(0.25);

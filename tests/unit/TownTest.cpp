@@ -679,9 +679,10 @@ TEST(TownAutopilot, SwitchedOffLetsGoOfThePedalsAndTheWheel) {
 
 // Five minutes of a level's town, with the bus standing at its start or
 // driven round its route: every car that waits (at a stopper, behind
-// another car) drives on again before long, and no two cars ever stand in
-// each other, not at the stoppers and not where their loops meet.
-TEST(TownTraffic, OverFiveMinutesNoCarWaitsForLongAndNoTwoCarsOverlap) {
+// another car or the bus) drives on again before long, no two cars ever
+// stand in each other, not at the stoppers and not where their loops meet,
+// and no car runs into the bus.
+TEST(TownTraffic, OverFiveMinutesNoCarWaitsLongOrOverlapsAnotherCarOrTheBus) {
     constexpr float kRunSeconds = 300;
     constexpr float kLongestWaitSeconds = 30;
     constexpr float kStandingMetres = 0.001f;
@@ -692,6 +693,8 @@ TEST(TownTraffic, OverFiveMinutesNoCarWaitsForLongAndNoTwoCarsOverlap) {
     } const cases[] = {
         {"the bus stands at level 5's start", 5, false},
         {"the autopilot drives level 5", 5, true},
+        // It stands at a pump in the docks cars' lane.
+        {"the autopilot drives level 26", 26, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -720,10 +723,14 @@ TEST(TownTraffic, OverFiveMinutesNoCarWaitsForLongAndNoTwoCarsOverlap) {
                 for (std::size_t j = i + 1; j < n; ++j)
                     if (overlap(boxes[i], boxes[j]) && overlaps++ < 5)
                         ADD_FAILURE() << cars.child(i)->name() << " and " << cars.child(j)->name() << " overlap at " << t << " s";
+            const std::vector<Vec3> bus = footprint(*game.runtime().findWithTag("Player"));
+            for (std::size_t i = 0; i < n; ++i)
+                if (overlap(boxes[i], bus) && overlaps++ < 5) ADD_FAILURE() << cars.child(i)->name() << " runs into the bus at " << t << " s";
         }
         EXPECT_EQ(overlaps, 0);
         for (std::size_t k = 0; k < n; ++k) {
-            RecordProperty(std::string(c.drive ? "driven." : "idle.") + cars.child(k)->name() + ".longestWait", std::to_string(longest[k]));
+            RecordProperty("level" + std::to_string(c.level) + (c.drive ? ".driven." : ".idle.") + cars.child(k)->name() + ".longestWait",
+                           std::to_string(longest[k]));
             EXPECT_LT(longest[k], kLongestWaitSeconds) << cars.child(k)->name() << " waited";
         }
     }
