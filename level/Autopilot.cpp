@@ -183,8 +183,9 @@ void Autopilot::follow(VehicleController& bus) {
     pedals(bus, targetSpeedKmh_, speedKmh);
 }
 
-// Traffic moves along its paths and yields to no one; a car in the lane
-// ahead, or about to cross it, is waited for with room to spare.
+// Traffic keeps to its paths; a car in the lane ahead, or about to cross
+// it at the speed it goes now (none while it waits), is waited for with
+// room to spare.
 float Autopilot::clearAheadMs(const VehicleController& bus) const {
     const auto [rearAxle, base] = axles(bus);
     const Vec3 front = bus.transform().transformPoint({0, 0, rearAxle + base + kBusNoseMetres});
@@ -196,7 +197,9 @@ float Autopilot::clearAheadMs(const VehicleController& bus) const {
         const Object& mover = follower->object();
         const Vec3 at = towards * flat(mover.transform().position() - front);
         const Vec3 heading = towards * flat(mover.transform().rotation() * Vec3{0, 0, 1});
-        const float speed = follower->isPaused() ? 0.0f : follower->speed;
+        const float speed = follower->currentSpeed();
+        // One in the bus's own lane behind its nose queues behind the bus.
+        if (at.z < -kBusNoseMetres && std::fabs(at.x) <= kLaneHalfWidthMetres) continue;
         // Where it is now or soon will be, crossing into the lane ahead.
         for (float t = 0; t <= kLookOutSeconds; t += kLookOutStep) {
             const Vec3 p = at + heading * (speed * t);

@@ -36,6 +36,8 @@ void enableWheels(Object& part, bool enabled) {
 
 }  // namespace
 
+Object* trafficCarOf(Collider& other) { return isTrafficCar(other) ? &carOf(other) : nullptr; }
+
 void holdTrafficCar(Collider& other) {
     if (!isTrafficCar(other)) return;
     if (PathFollower* follower = followerOf(other)) follower->pause();

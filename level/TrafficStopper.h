@@ -7,6 +7,10 @@
 namespace busrun {
 
 class Collider;
+class Object;
+
+// The traffic car a collider belongs to, or nullptr for anything else.
+Object* trafficCarOf(Collider& other);
 
 void holdTrafficCar(Collider& other);
 void releaseTrafficCar(Collider& other);

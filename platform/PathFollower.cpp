@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/Runtime.h"
 
@@ -29,6 +30,9 @@ const std::vector<Vec3>& PathFollower::routeNow() {
         stamp = std::max(stamp, route->child(i)->transform().changeStamp());
     if (route != routeOf_ || route->childCount() != routeCount_ || stamp != routeStamp_) {
         route_ = waypoints();
+        marks_.assign(1, 0.0f);
+        for (std::size_t i = 1; i < route_.size(); ++i) marks_.push_back(marks_.back() + distance(route_[i - 1], route_[i]));
+        length_ = marks_.back() + (loop && !route_.empty() ? distance(route_.back(), route_.front()) : 0.0f);
         routeOf_ = route;
         routeCount_ = route->childCount();
         routeStamp_ = stamp;
@@ -36,11 +40,45 @@ const std::vector<Vec3>& PathFollower::routeNow() {
     return route_;
 }
 
+void PathFollower::start() {
+    if (gap <= 0 || !path) return;
+    for (Component* c : runtime().componentsOfClass(kClassName))
+        if (auto* other = dynamic_cast<PathFollower*>(c); other && other != this && other->path.get() == path.get())
+            others_.emplace_back(other);
+}
+
 void PathFollower::update() {
+    speedNow_ = 0;
     if (paused_ || speed <= 0) return;
     const std::vector<Vec3>& route = routeNow();
     if (route.empty()) return;
-    travel(route, speed * runtime().time().deltaTime);
+    const float seconds = runtime().time().deltaTime;
+    const float step = std::min(speed * seconds, roomAhead(route));
+    if (seconds > 0) speedNow_ = std::max(0.0f, step) / seconds;
+    if (step > 0) travel(route, step);
+}
+
+float PathFollower::roomAhead(const std::vector<Vec3>& route) const {
+    float nearest = std::numeric_limits<float>::max();
+    if (others_.empty() || route.size() < 2) return nearest;
+    const float here = along(route, currentWaypoint, transform().position());
+    for (const Ref<PathFollower>& ref : others_) {
+        const PathFollower* other = ref.get();
+        if (!other || !other->isActiveAndEnabled() || other->path.get() != path.get()) continue;
+        float ahead = along(route, other->currentWaypoint, other->transform().position()) - here;
+        if (loop && ahead < 0) ahead += length_;
+        if (ahead > 0) nearest = std::min(nearest, ahead);
+    }
+    if (nearest == std::numeric_limits<float>::max()) return nearest;
+    return std::max(0.0f, nearest - gap);
+}
+
+float PathFollower::along(const std::vector<Vec3>& route, int heading, Vec3 at) const {
+    const int count = static_cast<int>(route.size());
+    if (heading < 0 || heading >= count || (heading == 0 && !loop)) return 0;
+    const std::size_t from = static_cast<std::size_t>(heading == 0 ? count - 1 : heading - 1);
+    const float leg = distance(route[from], route[static_cast<std::size_t>(heading)]);
+    return marks_[from] + std::min(distance(route[from], at), leg);
 }
 
 void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
@@ -52,16 +90,16 @@ void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
     std::size_t hopsInPlace = 0;
     while (distanceLeft > 0 && hopsInPlace <= route.size()) {
         const Vec3 target = route[static_cast<std::size_t>(currentWaypoint)];
-        const float gap = distance(position, target);
-        if (gap > distanceLeft) {
+        const float toTarget = distance(position, target);
+        if (toTarget > distanceLeft) {
             heading = target - position;
             position = moveTowards(position, target, distanceLeft);
             break;
         }
-        if (gap > 0) heading = target - position;
-        hopsInPlace = gap > 0 ? 0 : hopsInPlace + 1;
+        if (toTarget > 0) heading = target - position;
+        hopsInPlace = toTarget > 0 ? 0 : hopsInPlace + 1;
         position = target;
-        distanceLeft -= gap;
+        distanceLeft -= toTarget;
         if (!advance(route.size())) break;
     }
     transform().setPosition(position);
@@ -91,7 +129,9 @@ void PathFollower::describe(Describe<PathFollower>& d) {
      .field("speed", &PathFollower::speed)
      .field("loop", &PathFollower::loop)
      .field("currentWaypoint", &PathFollower::currentWaypoint)
+     .field("gap", &PathFollower::gap)
      .property("isPaused", &PathFollower::isPaused)
+     .property("currentSpeed", &PathFollower::currentSpeed)
      .operation("pause", &PathFollower::pause)
      .operation("resume", &PathFollower::resume);
 }

@@ -4,6 +4,9 @@
 // waypoints are the world positions of the children of path, or, without a
 // path, the points given. A kinematic Rigidbody on the object follows by
 // itself, since the physics world reads such bodies from their objects.
+// With a gap, it keeps that much of the path between itself and the next
+// follower ahead of it on the same path object (paused or not), so that
+// cars on one lane queue instead of driving into each other.
 
 #include <cstdint>
 #include <vector>
@@ -23,14 +26,21 @@ public:
     bool loop = true;
     // The waypoint it is heading for.
     int currentWaypoint = 0;
+    // Metres of path kept to the follower ahead on the same path, from
+    // origin to origin; 0 keeps none.
+    float gap = 0;
 
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
+    // Metres per second it went in its last frame: 0 while paused or
+    // waiting behind the follower ahead.
+    float currentSpeed() const { return paused_ ? 0.0f : speedNow_; }
 
     // The waypoints as they stand now, in world space.
     std::vector<Vec3> waypoints() const;
 
+    void start() override;
     void update() override;
 
     static void describe(Describe<PathFollower>& d);
@@ -40,14 +50,24 @@ private:
     // path) has moved or the path has changed.
     const std::vector<Vec3>& routeNow();
     void travel(const std::vector<Vec3>& route, float distance);
+    // How far it may go before it is within gap of the follower ahead.
+    float roomAhead(const std::vector<Vec3>& route) const;
+    // Metres along the route (from its first waypoint) to where a follower
+    // heading for waypoint `heading` stands.
+    float along(const std::vector<Vec3>& route, int heading, Vec3 at) const;
     bool advance(std::size_t count);
     void face(Vec3 heading);
 
     bool paused_ = false;
+    float speedNow_ = 0;
     std::vector<Vec3> route_;
     const Object* routeOf_ = nullptr;
     std::size_t routeCount_ = 0;
     std::uint64_t routeStamp_ = 0;
+    std::vector<float> marks_;  // metres along the route to each waypoint
+    float length_ = 0;          // of the whole route, the way back to the first included when it loops
+    // The followers on the same path object, found when it starts.
+    std::vector<Ref<PathFollower>> others_;
 };
 
 }  // namespace busrun

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "level/Camera_Manager.h"
+#include "level/trigger.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
@@ -32,6 +33,8 @@ constexpr float kInCabFieldOfView = 70;       // degrees: the driver sees wide
 constexpr float kHoodCameraRise = 0.5f;       // m above the roof
 constexpr float kHoodCameraBack = 0.5f;       // m behind the nose
 constexpr float kHoodCameraPitch = 8;         // degrees down to the road ahead
+constexpr float kRearStopperLength = 4;       // m of road behind the tail where traffic waits
+constexpr float kRearStopperClearance = 0.3f; // m between the tail and that stretch
 
 Color colourOf(const json& entry, const std::string& what) {
     const json c = entry.value("color", json());
@@ -131,6 +134,15 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what, con
     vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));
 
     for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
+
+    // Traffic that comes up behind the bus waits in this volume until the
+    // bus has moved on, instead of driving into it.
+    Object& rear = bus.createChild("RearTrafficStopper");
+    auto& rearVolume = rear.add<Collider>();
+    rearVolume.isTrigger = true;
+    rearVolume.size = {kWidth, height, kRearStopperLength};
+    rearVolume.center = {0, kBodyBottom + height * 0.5f, -(length + kRearStopperLength) * 0.5f - kRearStopperClearance};
+    rear.add<trigger>();
 
     // The views the camera button goes through after the main camera: the
     // driver's seat, then the front of the roof.

@@ -26,6 +26,8 @@
 #include "level/Checkpoint.h"
 #include "level/trigger.h"
 #include "level/BackTrigger.h"
+#include "level/GiveWay.h"
+#include "level/TrafficWay.h"
 #include "level/WheelRotation.h"
 #include "level/AnimControl.h"
 #include "level/CustomEventTriggers.h"
@@ -142,6 +144,8 @@ void describeAllClasses() {
     classInfoOf<Checkpoint>();
     classInfoOf<trigger>();
     classInfoOf<BackTrigger>();
+    classInfoOf<GiveWay>();
+    classInfoOf<TrafficWay>();
     classInfoOf<WheelRotation>();
     classInfoOf<AnimControl>();
     classInfoOf<CustomEventTriggers>();

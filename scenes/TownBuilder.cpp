@@ -3,8 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "level/GiveWay.h"
+#include "level/TrafficWay.h"
 #include "level/WheelRotation.h"
-#include "level/trigger.h"
 #include "platform/Object.h"
 #include "platform/PathFollower.h"
 #include "platform/physics/Rigidbody.h"
@@ -454,6 +455,7 @@ private:
         auto& follower = car.add<PathFollower>();
         follower.path = Ref<Object>(path);
         follower.speed = speed;
+        follower.gap = vec3(car_, "body", in("traffic.car")).z + number(car_, "gap", in("traffic.car"));
         follower.loop = true;
         follower.currentWaypoint = static_cast<int>(next);
     }
@@ -489,6 +491,9 @@ private:
         }
     }
 
+    // Each stopper holds the cars that reach it while its way (the junction
+    // and the lanes that cross their path, a box in the town's frame) is
+    // taken.
     void stoppers(const json& entries) {
         Object& group = root_.createChild("Stoppers");
         for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -497,7 +502,13 @@ private:
             s.transform().setLocalPosition(ground(entries[k], "at", where, top_));
             s.transform().setLocalRotation(heading(number(entries[k], "heading", where)));
             volume(s, vec3(entries[k], "size", where));
-            s.add<trigger>();
+            const json& wayEntry = member(entries[k], "way", where);
+            Object& way = s.createChild("Way");
+            way.transform().setPosition(group.transform().transformPoint(ground(wayEntry, "at", where + ".way", top_)));
+            way.transform().setRotation(group.transform().rotation());
+            volume(way, vec3(wayEntry, "size", where + ".way"));
+            way.add<TrafficWay>();
+            s.add<GiveWay>().way = Ref<Object>(way);
         }
     }
 

@@ -21,10 +21,13 @@
 //               height, depth of the bed below it)
 //   buildings   name, at, size [x, y, z], color
 //   trees       at, height
-//   traffic     car (body, cabin, wheelRadius, wheelWidth, rideHeight),
+//   traffic     car (body, cabin, wheelRadius, wheelWidth, rideHeight, and
+//               the gap in metres a car keeps to the one ahead on its path),
 //               paths (name, closed list of lane points), cars (name, path,
 //               from: the waypoint it starts on, speed in m/s, color),
-//               stoppers (name, at, heading, size: volumes that hold cars)
+//               stoppers (name, at, heading, size: volumes that hold cars
+//               while their way, at and size [x, y, z] of a box over the
+//               junction and the lanes that cross it, is taken)
 //   pedestrians walkers' height, speed and colors, and the zebra
 //               crossings (name, at: a point on a road between junctions,
 //               walkers) with their stripe size and stripeColor

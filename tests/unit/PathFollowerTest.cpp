@@ -145,3 +145,62 @@ TEST(PathFollower, FollowsWaypointsThatMove) {
 
 }  // namespace
 }  // namespace busrun
+
+namespace busrun {
+namespace {
+
+// Two cars on one looping path, the one behind faster: it closes up to the
+// gap and keeps it, stands behind the other while that one is paused, and
+// follows again when it moves on; across the loop's end as well.
+TEST(PathFollower, KeepsItsGapBehindTheFollowerAheadOnTheSamePath) {
+    constexpr float kGap = 8;
+    Runtime runtime;
+    PathFollower* ahead = nullptr;
+    PathFollower* behind = nullptr;
+    runtime.registerScene({"Road", 0, {}, [&](Scene& s) {
+        // A 100 m by 10 m loop: the long sides run along z.
+        Object& path = s.create("Path");
+        for (const Vec3 corner : {Vec3{0, 0, 0}, Vec3{0, 0, 100}, Vec3{10, 0, 100}, Vec3{10, 0, 0}})
+            path.createChild("Point").transform().setLocalPosition(corner);
+        const auto car = [&](const char* name, Vec3 at, float speed, float gap) {
+            auto& f = s.create(name).add<PathFollower>();
+            f.transform().setPosition(at);
+            f.path = Ref<Object>(path);
+            f.currentWaypoint = 1;
+            f.speed = speed;
+            f.gap = gap;
+            return &f;
+        };
+        ahead = car("Ahead", {0, 0, 20}, 5, kGap);
+        behind = car("Behind", {0, 0, 0}, 10, kGap);
+        // A walker on points of its own is no one's obstacle.
+        auto& walker = s.create("Walker").add<PathFollower>();
+        walker.transform().setPosition({0, 0, 10});
+        walker.points = {{0, 0, 10}};
+    }});
+    runtime.loadSceneNow(*runtime.sceneInfo("Road"));
+    const Transform& a = ahead->transform();
+    const Transform& b = behind->transform();
+
+    frames(runtime, 60);  // 10 m against the other's 5: still 15 m apart
+    expectNear(b.position(), {0, 0, 10}, 1e-3f, "free to drive at its speed");
+    frames(runtime, 180);  // the other at 40 m
+    expectNear(b.position(), {0, 0, 40 - kGap}, 1e-3f, "closed up to the gap");
+
+    ahead->pause();
+    frames(runtime, 120);
+    expectNear(b.position(), {0, 0, 40 - kGap}, 1e-3f, "stands behind the paused one");
+    ahead->resume();
+    frames(runtime, 60);
+    expectNear(b.position(), {0, 0, 45 - kGap}, 1e-3f, "follows it on");
+
+    // Round the loop (220 m) until the one ahead is 5 m past its first
+    // waypoint: the one behind is on the closing side, the gap still kept.
+    frames(runtime, 60 * 36);  // 180 m more: 45 + 180 - 220
+    ASSERT_EQ(ahead->currentWaypoint, 1);
+    expectNear(a.position(), {0, 0, 5}, 0.01f, "the one ahead, round once");
+    expectNear(b.position(), {3, 0, 0}, 0.01f, "gap kept across the loop's end");
+}
+
+}  // namespace
+}  // namespace busrun

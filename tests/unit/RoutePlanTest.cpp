@@ -46,7 +46,7 @@ constexpr float kSharpestTurnDegrees = 100;  // no turning back on a street
 constexpr float kStopsApart = 40;
 constexpr float kPastFinalStop = 25;  // the route runs on a little after the final stop
 constexpr float kOnPoint = 0.01f;
-constexpr float kClearOfStoppers = 3;  // metres from a stopper's middle to the lane beside it
+constexpr float kBusHalfLength = 6;
 
 Vec3 at(const json& pair) { return {pair[0].get<float>(), 0, pair[1].get<float>()}; }
 
@@ -150,15 +150,23 @@ TEST_F(RoutePlan, RoutesKeepToTheRoadsWithoutTurningBackAlongTheStreetsTheyName)
             }
         }
         EXPECT_EQ(json(streets), l.at("streets"));
-        // A traffic stopper holds its car in the lane for good: no route drives into one.
-        for (const json& stopper : town_.at("traffic").at("stoppers")) {
-            const Vec3 spot = at(stopper.at("at"));
-            for (std::size_t i = 0; i + 1 < route.size(); ++i) {
-                const Vec3 a = route[i], ab = route[i + 1] - a;
-                const float u = std::clamp(dot(spot - a, ab) / dot(ab, ab), 0.0f, 1.0f);
-                EXPECT_GT(distance(spot, a + ab * u), kClearOfStoppers) << stopper.at("name");
-            }
-        }
+    }
+}
+
+// A traffic car waits at a stopper while the bus is in its way through the
+// junction: the bus never stands there for a while, at a stop or a pump.
+TEST_F(RoutePlan, NoStopOrPumpStandsInATrafficStoppersWay) {
+    for (const json& stopper : town_.at("traffic").at("stoppers")) {
+        SCOPED_TRACE(stopper.at("name").get<std::string>());
+        const json& way = stopper.at("way");
+        const Vec3 centre = at(way.at("at"));
+        const float halfX = way.at("size")[0].get<float>() * 0.5f + kBusHalfLength;
+        const float halfZ = way.at("size")[2].get<float>() * 0.5f + kBusHalfLength;
+        for (int n = 1; n <= kLevelCount; ++n)
+            for (const char* kind : {"stops", "refuelPoints"})
+                for (const Vec3 spot : points(level(n).at(kind)))
+                    EXPECT_FALSE(std::fabs(spot.x - centre.x) < halfX && std::fabs(spot.z - centre.z) < halfZ)
+                        << "level " << n << ": " << kind << " at " << spot.x << ", " << spot.z;
     }
 }
 

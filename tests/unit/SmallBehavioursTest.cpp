@@ -17,9 +17,11 @@
 #include "level/CustomEventTriggers.h"
 #include "level/DestroyCustom.h"
 #include "level/GameManagerU.h"
+#include "level/GiveWay.h"
 #include "level/GeneralAudioManager.h"
 #include "level/RestartButtonDisplayHandler.h"
 #include "level/Rotate.h"
+#include "level/TrafficWay.h"
 #include "level/Turnoff.h"
 #include "level/WheelRotation.h"
 #include "level/csRotate.h"
@@ -209,6 +211,88 @@ TEST(SmallBehaviours, StoppedTrafficCarKeepsItsPathPausedAndWheelsStillUntilItLe
         EXPECT_TRUE(wheel->enabled());
         EXPECT_GT(carAt.position().z, heldAt.z + 8);
         EXPECT_GT(std::fabs(turnBetween(wheelPose, wheelAt.localRotation()).x), 0.01f) << "wheels turn again";
+    }
+}
+
+// ---- GiveWay and TrafficWay --------------------------------------------------------
+
+// A stopper by the road before a junction: the car that reaches it waits
+// only while its way through is taken by the bus or another car, drives on
+// as soon as the way is clear, and once let through is not stopped again
+// half way into the junction.
+TEST(SmallBehaviours, JunctionStopperHoldsACarOnlyWhileItsWayIsTaken) {
+    struct Case {
+        const char* what;
+        const char* inTheWay;  // the tag of what stands in the way, or nullptr
+        bool waits;
+        bool switchedOff = false;  // the stopper lets go, not the way
+    };
+    const Case cases[] = {
+        {"the way is clear", nullptr, false},
+        {"the bus stands in the way", "Player", true},
+        {"another car stands in the way", "car1", true},
+        {"only something else is in the way", "Untagged", false},
+        {"the stopper is switched off", "Player", true, true},
+    };
+    const Vec3 inTheWay{0, 0, 20}, outOfTheWay{50, 0, 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        Object* blocker = nullptr;
+        Object* stopper = nullptr;
+        PathFollower* route = nullptr;
+        WheelRotation* wheel = nullptr;
+        stage.load([&](Scene& s) {
+            stopper = &s.create("Stopper");
+            stopper->transform().setPosition({0, 0, 10});
+            triggerVolume(*stopper, {4, 4, 4});
+            Object& way = s.create("Way");
+            way.transform().setPosition({0, 0, 20});
+            triggerVolume(way, {8, 4, 12});
+            way.add<TrafficWay>();
+            stopper->add<GiveWay>().way = Ref<Object>(way);
+            blocker = &movingBody(s, "Blocker", c.inTheWay ? inTheWay : outOfTheWay, {2, 2, 2}, false);
+            if (c.inTheWay) blocker->setTag(c.inTheWay);
+            Object& car = movingBody(s, "Car", {0, 0, 0}, {2, 1, 4}, false);
+            car.setTag("car1");
+            route = &car.add<PathFollower>();
+            route->points = {{0, 0, 60}};
+            route->speed = 10;
+            route->loop = false;
+            wheel = &car.createChild("Wheel").add<WheelRotation>();
+        });
+        const Transform& carAt = route->transform();
+        stage.runGame(2);
+        if (!c.waits) {
+            EXPECT_GT(carAt.position().z, 15) << "drove on";
+            EXPECT_FALSE(route->isPaused());
+            continue;
+        }
+        // Its front met the stopper's volume at z = 8 - 2.
+        EXPECT_GT(carAt.position().z, 6);
+        EXPECT_LT(carAt.position().z, 7);
+        EXPECT_TRUE(route->isPaused());
+        EXPECT_FALSE(wheel->enabled());
+        stage.runGame(30);
+        EXPECT_LT(carAt.position().z, 7) << "it waits as long as the way is taken";
+        if (c.switchedOff) {
+            stopper->setActive(false);
+            stage.runGame(1);
+            EXPECT_FALSE(route->isPaused());
+            EXPECT_TRUE(wheel->enabled());
+            EXPECT_GT(carAt.position().z, 15) << "let go";
+            continue;
+        }
+
+        blocker->transform().setPosition(outOfTheWay);
+        stage.runGame(0.25);
+        EXPECT_FALSE(route->isPaused()) << "the way is clear";
+        EXPECT_TRUE(wheel->enabled());
+        // Taken again while the car is still in the volume: it is on its way.
+        blocker->transform().setPosition(inTheWay);
+        stage.runGame(0.75);
+        EXPECT_FALSE(route->isPaused());
+        EXPECT_GT(carAt.position().z, 13);
     }
 }
 

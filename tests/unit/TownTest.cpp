@@ -1,7 +1,8 @@
 // The town and the content of levels 1 to 3: every start stands on a road,
 // the roads are clear, the level routes run on roads through their stops
-// in order, the traffic keeps to its loops and waits at the junction
-// stopper, and the autopilot drives like a careful player.
+// in order, the traffic keeps to its loops, waits at the junction
+// stoppers only while the way is taken and never drives into itself, and
+// the autopilot drives like a careful player.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,31 @@ std::pair<float, float> placeOnRoute(const std::vector<Vec3>& route, Vec3 spot) 
         walked += length;
     }
     return {along, best};
+}
+
+// The corners of a vehicle's solid box on the ground.
+std::vector<Vec3> footprint(const Object& car) {
+    const Collider& box = *car.get<Collider>();
+    std::vector<Vec3> corners;
+    for (const float x : {-0.5f, 0.5f})
+        for (const float z : {-0.5f, 0.5f})
+            corners.push_back(flat(car.transform().transformPoint(box.center + Vec3{box.size.x * x, 0, box.size.z * z})));
+    return corners;
+}
+
+// Two boxes on the ground overlap unless the sides of one of them
+// separate them.
+bool overlap(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    for (const auto* box : {&a, &b}) {
+        const Vec3 sides[] = {(*box)[1] - (*box)[0], (*box)[2] - (*box)[0]};
+        for (const Vec3 axis : sides) {
+            float aLow = 1e9f, aHigh = -1e9f, bLow = 1e9f, bHigh = -1e9f;
+            for (const Vec3 p : a) aLow = std::min(aLow, dot(p, axis)), aHigh = std::max(aHigh, dot(p, axis));
+            for (const Vec3 p : b) bLow = std::min(bLow, dot(p, axis)), bHigh = std::max(bHigh, dot(p, axis));
+            if (aHigh <= bLow || bHigh <= aLow) return false;
+        }
+    }
+    return true;
 }
 
 // ---- the roads -------------------------------------------------------------------------
@@ -349,22 +375,23 @@ TEST(TownLevels, BrokenLevelFilesNameTheirFaults) {
 
 // ---- the traffic ---------------------------------------------------------------------------
 
-TEST(TownTraffic, CarsKeepToTheRoadsAndTheJunctionStopperHoldsTheCarThatReachesIt) {
+TEST(TownTraffic, CarsKeepToTheRoadsOnTheirLoops) {
     constexpr int kSeconds = 40;
     TownGame game(2);
     const Object& cars = game.object("Town/Traffic/Cars");
     ASSERT_GT(cars.childCount(), 0u);
-    std::vector<Vec3> lastSecond(cars.childCount());
+    std::vector<Vec3> last(cars.childCount());
+    std::vector<float> driven(cars.childCount(), 0);
+    for (std::size_t k = 0; k < cars.childCount(); ++k) last[k] = cars.child(k)->transform().position();
     for (int t = 0; t < kSeconds; ++t) {
-        for (std::size_t k = 0; k < cars.childCount(); ++k) lastSecond[k] = cars.child(k)->transform().position();
         game.seconds(1);
         for (std::size_t k = 0; k < cars.childCount(); ++k) {
             const Vec3 p = cars.child(k)->transform().position();
             ASSERT_NE(game.roadBelow(p, p.y + kUnderBody), nullptr) << cars.child(k)->name() << " off the road at " << t << " s";
+            driven[k] += distance(p, last[k]);
+            last[k] = p;
         }
     }
-    const Object& stoppers = game.object("Town/Traffic/Stoppers");
-    int held = 0;
     for (std::size_t k = 0; k < cars.childCount(); ++k) {
         const Object& car = *cars.child(k);
         SCOPED_TRACE(car.name());
@@ -376,19 +403,8 @@ TEST(TownTraffic, CarsKeepToTheRoadsAndTheJunctionStopperHoldsTheCarThatReachesI
         EXPECT_TRUE(follower->loop);
         EXPECT_GE(follower->speed, 8.0f);
         EXPECT_LE(follower->speed, 12.0f);
-        const float moved = distance(car.transform().position(), lastSecond[k]);
-        bool atStopper = false;
-        for (std::size_t s = 0; s < stoppers.childCount(); ++s)
-            atStopper |= groundDistance(car.transform().position(), stoppers.child(s)->transform().position()) < 5;
-        if (atStopper) {
-            ++held;
-            EXPECT_TRUE(follower->isPaused());
-            EXPECT_LT(moved, 0.01f);
-        } else {
-            EXPECT_NEAR(moved, follower->speed, 1.0f) << "a free car drives at its speed";
-        }
+        EXPECT_GT(driven[k], follower->speed * kSeconds * 0.5f) << "it drives on its loop";
     }
-    EXPECT_EQ(held, 1);
 }
 
 // ---- the autopilot ------------------------------------------------------------------------
@@ -449,6 +465,51 @@ TEST(TownAutopilot, DrivesLevelTwoToItsFirstStopAtTownSpeedOnTheRoads) {
     game.seconds(10);
     EXPECT_EQ(game.autopilot().state, "waiting");
     EXPECT_LT(distance(game.bus().transform().position(), standing), 0.1f);
+}
+
+// A car that comes up behind the bus in its lane queues behind it: the bus
+// drives to its stop as it would on an empty road, and the car never runs
+// into it, not while the bus drives nor while it stands at the stop.
+TEST(TownAutopilot, DrivesOnWithACarQueuedBehindItThatNeverRunsIntoIt) {
+    constexpr float kCarSpeed = 12;  // faster than the bus drives
+    constexpr float kStartBehind = 12;  // metres from the bus's tail to the car's nose
+    TownGame game(2);
+    const Vec3 at = game.bus().transform().position();
+    const Vec3 ahead = game.bus().transform().forward();
+    Object& car = game.object("levelsdata").createChild("QueuedCar");
+    car.setTag("car1");
+    car.transform().setPosition(at - ahead * (kBusLength * 0.5f + kStartBehind + 2.1f));
+    car.transform().setRotation(game.bus().transform().rotation());
+    auto& body = car.add<Rigidbody>();
+    body.useGravity = false;
+    body.setKinematic(true);
+    auto& box = car.add<Collider>();
+    box.size = {1.8f, 1.5f, 4.2f};
+    box.center = {0, 1, 0};
+    auto& follower = car.add<PathFollower>();
+    follower.points = {at + ahead * 300.0f};
+    follower.speed = kCarSpeed;
+    follower.loop = false;
+    startDriving(game);
+    int overlaps = 0;
+    bool waitedAtTheStop = false;
+    const auto check = [&] {
+        overlaps += overlap(footprint(car), footprint(*game.runtime().findWithTag("Player")));
+        waitedAtTheStop |= game.autopilot().state == "waiting" && follower.isPaused();
+    };
+    ASSERT_TRUE(driveToStop(game, kFirstStopSeconds, check)) << "no stop within " << kFirstStopSeconds << " s";
+    for (int step = 0; step < 60 * 5; ++step) {
+        game.seconds(1.0f / 60);
+        check();
+    }
+    EXPECT_TRUE(waitedAtTheStop);
+    game.autopilot().Release();
+    for (int step = 0; step < 60 * 20; ++step) {
+        game.seconds(1.0f / 60);
+        check();
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_GT(distance(car.transform().position(), at), 150.0f) << "it drove on behind the bus";
 }
 
 // A whole level, each stop left as soon as it is reached: never above the
@@ -612,6 +673,67 @@ TEST(TownAutopilot, SwitchedOffLetsGoOfThePedalsAndTheWheel) {
     game.autopilot().Off();
     EXPECT_FALSE(game.autopilot().isOn());
     EXPECT_EQ(game.bus().input, VehicleInput{});
+}
+
+// ---- the traffic over a long run ----------------------------------------------------------
+
+// Five minutes of a level's town, with the bus standing at its start or
+// driven round its route: every car that waits (at a stopper, behind
+// another car or the bus) drives on again before long, no two cars ever
+// stand in each other, not at the stoppers and not where their loops meet,
+// and no car runs into the bus.
+TEST(TownTraffic, OverFiveMinutesNoCarWaitsLongOrOverlapsAnotherCarOrTheBus) {
+    constexpr float kRunSeconds = 300;
+    constexpr float kLongestWaitSeconds = 30;
+    constexpr float kStandingMetres = 0.001f;
+    struct Case {
+        const char* what;
+        int level;
+        bool drive;
+    } const cases[] = {
+        {"the bus stands at level 5's start", 5, false},
+        {"the autopilot drives level 5", 5, true},
+        // It stands at a pump in the docks cars' lane.
+        {"the autopilot drives level 26", 26, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TownGame game(c.level);
+        if (c.drive) startDriving(game);
+        const Object& cars = game.object("Town/Traffic/Cars");
+        const std::size_t n = cars.childCount();
+        ASSERT_GT(n, 1u);
+        std::vector<Vec3> last(n);
+        std::vector<float> standing(n, 0), longest(n, 0);
+        for (std::size_t k = 0; k < n; ++k) last[k] = cars.child(k)->transform().position();
+        int overlaps = 0;
+        for (float t = 0; t < kRunSeconds; t += ScenarioRunner::kFrameSeconds) {
+            game.seconds(ScenarioRunner::kFrameSeconds);
+            if (c.drive && game.autopilot().state == "waiting") game.autopilot().Release();
+            std::vector<std::vector<Vec3>> boxes;
+            for (std::size_t k = 0; k < n; ++k) {
+                const Object& car = *cars.child(k);
+                const Vec3 p = car.transform().position();
+                standing[k] = distance(p, last[k]) < kStandingMetres ? standing[k] + ScenarioRunner::kFrameSeconds : 0;
+                longest[k] = std::max(longest[k], standing[k]);
+                last[k] = p;
+                boxes.push_back(footprint(car));
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = i + 1; j < n; ++j)
+                    if (overlap(boxes[i], boxes[j]) && overlaps++ < 5)
+                        ADD_FAILURE() << cars.child(i)->name() << " and " << cars.child(j)->name() << " overlap at " << t << " s";
+            const std::vector<Vec3> bus = footprint(*game.runtime().findWithTag("Player"));
+            for (std::size_t i = 0; i < n; ++i)
+                if (overlap(boxes[i], bus) && overlaps++ < 5) ADD_FAILURE() << cars.child(i)->name() << " runs into the bus at " << t << " s";
+        }
+        EXPECT_EQ(overlaps, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            RecordProperty("level" + std::to_string(c.level) + (c.drive ? ".driven." : ".idle.") + cars.child(k)->name() + ".longestWait",
+                           std::to_string(longest[k]));
+            EXPECT_LT(longest[k], kLongestWaitSeconds) << cars.child(k)->name() << " waited";
+        }
+    }
 }
 
 }  // namespace
