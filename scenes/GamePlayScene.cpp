@@ -31,12 +31,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
 #include "scenes/BetModeBuilder.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SmallBehavioursPlacement.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
 
@@ -588,6 +590,8 @@ void buildGamePlay(Scene& scene) {
     gm.levelEventTokens = completionTokens();
     gm.storeLink = kStoreLink;
     buildBetRun(scene, gm);
+    placeLevelAdMoments(scene);
+    placeLevelBehaviours(scene, gm);
 }
 
 }  // namespace busrun::scenes
