@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/AnimControl.h"
+#include "level/BackTrigger.h"
 #include "level/CustomEventTriggers.h"
 #include "level/GameManagerU.h"
 #include "level/RestartButtonDisplayHandler.h"
@@ -40,6 +41,9 @@ constexpr Vec3 kDoorSize{0.06f, 2.0f, 1.1f};
 constexpr float kDoorLift = 0.1f;
 constexpr Color kDoorLeaf{0.80f, 0.82f, 0.85f, 1};
 constexpr Color kDoorway{0.05f, 0.05f, 0.06f, 1};
+// The volume behind the bus that holds the cars coming up behind it.
+constexpr float kBehindGap = 0.5f;
+constexpr Vec3 kBehindSize{2.6f, 2.5f, 6};
 // The showroom's turntable, in degrees per frame.
 constexpr float kStandTurn = 0.5f;
 
@@ -83,11 +87,17 @@ void addTalkingPassenger(Object& stop) {
 
 // ---- the bus doors and the stops that open them ----
 
-void addDoor(Object& bus) {
+// The bus's body box, whose size and place the door and the volume behind
+// the bus go by.
+const Shape* hullOf(const Object& bus) {
     const Object* body = bus.findChild("Body");
-    const Shape* hull = body ? body->get<Shape>() : nullptr;
+    return body ? body->get<Shape>() : nullptr;
+}
+
+void addDoor(Object& bus) {
+    const Shape* hull = hullOf(bus);
     if (!hull) return;
-    const Vec3 centre = body->transform().localPosition();
+    const Vec3 centre = hull->object().transform().localPosition();
     Object& door = bus.createChild(kDoorName);
     door.transform().setLocalPosition({hull->size.x * 0.5f, centre.y - hull->size.y * 0.5f + kDoorLift + kDoorSize.y * 0.5f,
                                        hull->size.z * 0.5f - kDoorBack});
@@ -101,6 +111,16 @@ void addDoor(Object& bus) {
     door.add<AnimControl>();
 }
 
+// Behind the tail, as wide as the lane the bus is in.
+void addBehindVolume(Object& bus) {
+    const Shape* hull = hullOf(bus);
+    if (!hull) return;
+    Object& behind = bus.createChild("BackTrigger");
+    behind.transform().setLocalPosition({0, 0, -(hull->size.z * 0.5f + kBehindGap + kBehindSize.z * 0.5f)});
+    content::volume(behind, kBehindSize);
+    behind.add<BackTrigger>();
+}
+
 void openDriversDoor() {
     const GameManagerU* level = GameManagerU::instance.get();
     Object* bus = level ? level->playerNew.get() : nullptr;
@@ -110,7 +130,10 @@ void openDriversDoor() {
 
 void placeOnBuses(GameManagerU& level) {
     for (const Ref<Object>& bus : level.BusesToEnable)
-        if (bus) addDoor(*bus);
+        if (bus) {
+            addDoor(*bus);
+            addBehindVolume(*bus);
+        }
 }
 
 // The stops' and final stops' cut-away cameras come on while passengers

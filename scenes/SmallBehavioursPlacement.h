@@ -7,7 +7,8 @@
 //         tagged "newtrigger" gets the talking passenger (test), who walks
 //         towards the stop's door; every bus gets a door (AnimControl)
 //         that the stops' cut-away cameras open as they come on
-//         (CustomEventTriggers); the route markers spin
+//         (CustomEventTriggers), and a volume behind it that holds the
+//         traffic coming up behind (BackTrigger); the route markers spin
 //         (Rotate); the low-fuel message hides itself after its 3 seconds
 //         even when the controller's own timers were stopped (Turnoff);
 //         the restart buttons hide in a bet (RestartButtonDisplayHandler).
