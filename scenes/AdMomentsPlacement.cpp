@@ -33,9 +33,9 @@ namespace {
 constexpr int kMenuCode = 1;
 constexpr Color kPictureTint{0.16f, 0.30f, 0.60f, 1};
 
-// The store's messages, left up when the store closed over them, must not
-// come back with it, nor stay over the level's loading cover with the
-// menu's offers.
+// Popups a loading cover must not leave over itself: the store's messages
+// (left up when the store closed over them) and, over the cover while a
+// level loads, the menu's offers too.
 const std::initializer_list<const char*> kStoreMessages = {"_DialoguePanel", "buytenkPanel"};
 const std::initializer_list<const char*> kMenuPopups = {"UnlockLevelsPanel", "UnlockVehiclesPanel", "_DialoguePanel",
                                                         "buytenkPanel"};
