@@ -46,6 +46,7 @@ constexpr float kGapMetres = 5;
 constexpr float kLookOutSeconds = 3;  // cars that will cross the lane by then count
 constexpr float kLookOutStep = 0.25f;
 constexpr float kBusNoseMetres = 2.5f;  // the bus's front beyond its front axle
+constexpr float kBusTailMetres = 3.4f;  // the bus's tail behind its rear axle
 // Segments the bus may have moved on by since the last step.
 constexpr int kTrackWindow = 4;
 
@@ -196,6 +197,8 @@ float Autopilot::clearAheadMs(const VehicleController& bus) const {
         if (!follower || !follower->object().activeInHierarchy()) continue;
         const Object& mover = follower->object();
         const Vec3 at = towards * flat(mover.transform().position() - front);
+        // A car behind the bus is held there by the bus's rear volume.
+        if (at.z < -(base + kBusNoseMetres + kBusTailMetres)) continue;
         const Vec3 heading = towards * flat(mover.transform().rotation() * Vec3{0, 0, 1});
         const float speed = follower->currentSpeed();
         // One in the bus's own lane behind its nose queues behind the bus.

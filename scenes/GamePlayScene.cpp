@@ -33,12 +33,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
 #include "scenes/BetModeBuilder.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SmallBehavioursPlacement.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
 
@@ -609,6 +611,8 @@ void buildGamePlay(Scene& scene) {
     gm.levelEventTokens = completionTokens();
     gm.storeLink = kStoreLink;
     buildBetRun(scene, gm);
+    placeLevelAdMoments(scene);
+    placeLevelBehaviours(scene, gm);
 }
 
 }  // namespace busrun::scenes

@@ -2,11 +2,13 @@
 // adding its part of the menu.
 
 #include "platform/Scene.h"
+#include "scenes/AdMomentsPlacement.h"
 #include "scenes/BetModeBuilder.h"
 #include "scenes/DailyRewardBuilder.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SmallBehavioursPlacement.h"
 #include "scenes/StoreBuilder.h"
 
 namespace busrun::scenes {
@@ -22,6 +24,8 @@ void buildMenu(Scene& scene) {
     buildDailyRewards(scene);
     buildBetMenu(scene);
     linkMenuObjects(parts);
+    placeMenuAdMoments(scene);
+    placeMenuBehaviours(scene);
 }
 
 }  // namespace busrun::scenes

@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameLinks.h"
 #include "scenes/SceneCatalog.h"
@@ -103,6 +104,7 @@ void buildStartup(Scene& scene) {
     buildPrivacyPanel(canvas, gate);
     buildLoadingPanel(canvas, gate);
     buildCoinOffers(canvas, gate);
+    placeStartupAdMoments(scene);
 }
 
 }  // namespace busrun::scenes
