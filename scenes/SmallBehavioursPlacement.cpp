@@ -42,8 +42,10 @@ constexpr float kDoorLift = 0.1f;
 constexpr Color kDoorLeaf{0.80f, 0.82f, 0.85f, 1};
 constexpr Color kDoorway{0.05f, 0.05f, 0.06f, 1};
 // The volume behind the bus that holds the cars coming up behind it.
-constexpr float kBehindGap = 0.5f;
-constexpr Vec3 kBehindSize{2.6f, 2.5f, 6};
+// The same stretch of road as the bus's rear stopper, so that the two
+// volumes hold and let go of a car together.
+constexpr float kBehindGap = 0.3f;
+constexpr Vec3 kBehindSize{2.5f, 2.5f, 4};
 // The showroom's turntable, in degrees per frame.
 constexpr float kStandTurn = 0.5f;
 
