@@ -12,7 +12,7 @@ namespace busrun {
 namespace {
 
 constexpr float kReferenceHeight = 720.0f;
-constexpr float kBannerHeight = 56.0f;  // at the reference height
+constexpr float kBannerHeight = MediationNetwork::kBannerReferenceHeight;
 
 constexpr ImGuiWindowFlags kAdWindowFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;

@@ -109,6 +109,8 @@ public:
     // their defaults on first use unless set before. Ticked at the start of
     // every frame in real time.
     SdkServices& sdk();
+    // The services when they have been made, for readers that must not make them.
+    const SdkServices* sdkIfMade() const { return sdk_.get(); }
     void setSdk(std::unique_ptr<SdkServices> sdk);
     Links& links() { return links_; }
 

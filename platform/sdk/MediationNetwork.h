@@ -73,6 +73,9 @@ struct ImpressionData {
 
 class MediationNetwork {
 public:
+    // The banner strip across the top of the screen, in pixels of a 720-high
+    // screen.
+    static constexpr float kBannerReferenceHeight = 56;
     static constexpr const char* kDefaultInterstitialPlacement = "DefaultInterstitial";
     static constexpr const char* kDefaultRewardedPlacement = "DefaultRewardedVideo";
     static constexpr std::size_t kMaxAppKeyLength = 64;

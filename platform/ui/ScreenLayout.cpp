@@ -8,6 +8,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Shape.h"
+#include "platform/sdk/SdkServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -131,8 +132,13 @@ private:
 
 }  // namespace
 
-ScreenLayout::ScreenLayout(const Runtime& runtime, float width, float height)
-    : screen_{0, 0, width, height}, scale_(std::min(width / kReferenceWidth, height / kReferenceHeight)) {
+ScreenLayout::ScreenLayout(const Runtime& runtime, float width, float height) : screen_{0, 0, width, height} {
+    if (const SdkServices* sdk = runtime.sdkIfMade()) {
+        if (sdk->mediation.bannerShown())
+            screen_.minY = MediationNetwork::kBannerReferenceHeight * height / kReferenceHeight;
+        underAd_ = sdk->fullScreen.taken();
+    }
+    scale_ = std::min(screen_.width() / kReferenceWidth, screen_.height() / kReferenceHeight);
     Collector(elements_, dims_, screen_, scale_).collectScenes(runtime);
     for (const ScreenElement& e : elements_) topLayer_ = std::max(topLayer_, e.layer);
 }
@@ -164,6 +170,7 @@ ScreenTarget ScreenLayout::targetOf(const Object& o) {
 }
 
 int ScreenLayout::topmostTarget(float x, float y) const {
+    if (underAd_ || !screen_.contains(x, y)) return -1;
     for (int i = static_cast<int>(elements_.size()) - 1; i >= 0; --i) {
         const ScreenElement& e = elements_[static_cast<std::size_t>(i)];
         // Beneath an open popup nothing takes a click.
@@ -191,12 +198,14 @@ bool ScreenLayout::coveredAbove(std::size_t index, float x, float y) const {
 }
 
 bool ScreenLayout::coveredAnywhere(float x, float y) const {
+    if (underAd_ || !screen_.contains(x, y)) return true;
     for (const ScreenElement& e : elements_)
         if (e.rect.contains(x, y) && hidesBeneath(*e.object)) return true;
     return false;
 }
 
 bool ScreenLayout::elementVisible(std::size_t index) const {
+    if (underAd_) return false;
     const ScreenElement& e = elements_[index];
     if (!drawsSomething(*e.object) || e.rect.width() <= 0 || e.rect.height() <= 0) return false;
     int seen = 0;

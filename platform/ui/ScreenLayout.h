@@ -4,6 +4,9 @@
 // hit-tests through it; headless runs lay the same screens out at the
 // reference size, so a test sees what a player would.
 //
+// The screens fill the window below the ad banner while it shows, and a
+// full-screen ad hides them and takes every click while it is up.
+//
 // Draw order: the tree order of the loaded scenes, except that a popup
 // (an object with a Modal) and everything under it comes after all that is
 // not under it, so nothing of the screen beneath is drawn over it.
@@ -50,7 +53,10 @@ public:
 
     const std::vector<ScreenElement>& elements() const { return elements_; }
     float scale() const { return scale_; }
+    // Where the screens are laid out: the window less the banner strip.
     const ScreenRect& screen() const { return screen_; }
+    // A full-screen ad is up: nothing of the game is seen or takes a click.
+    bool underFullScreenAd() const { return underAd_; }
     // The topmost popup's layer (0 when none is up): elements below it take
     // no clicks.
     int topLayer() const { return topLayer_; }
@@ -84,6 +90,7 @@ private:
     ScreenRect screen_;
     float scale_ = 1;
     int topLayer_ = 0;
+    bool underAd_ = false;
 };
 
 // Whether a 3D object is in the picture: an enabled camera draws its
