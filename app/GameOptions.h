@@ -21,6 +21,12 @@ struct GameOptions {
     // Part of it, for tests run side by side: levels first..last, the ones
     // before counted as already completed.
     int campaignFirst = 1, campaignLast = 30;
+    // Headless: a restless player presses random buttons from a fresh
+    // install, seeds seed..seed+exploreSeeds-1, explorePresses each.
+    bool explore = false;
+    int explorePresses = 300;
+    int exploreSeeds = 1;
+    std::optional<std::filesystem::path> exploreReplay;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time
