@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -40,9 +41,10 @@ namespace {
 constexpr float kBackChance = 0.05f;
 constexpr float kWaitChance = 0.05f;
 constexpr float kStockChance = 0.04f;
-constexpr float kDrivingChance = 0.10f;
+constexpr float kDrivingChance = 0.20f;
 // With the autopilot on, the player mostly lets it drive.
 constexpr float kLetItDriveChance = 0.5f;
+constexpr int kDrivingWaitFactor = 4;
 constexpr float kWatchChance = 0.45f;
 constexpr float kCloseVideoChance = 0.35f;
 constexpr float kCloseAdChance = 0.75f;
@@ -152,7 +154,10 @@ public:
         const bool bus = runtime_->findWithTag(kBusTag) != nullptr;
         if (r < kBackChance) {
             step.kind = Step::Kind::Back;
-        } else if (r < kBackChance + kWaitChance || (autopilotOn() && rng.value() < kLetItDriveChance)) {
+        } else if ((autopilotOn() || driving_) && rng.value() < kLetItDriveChance) {
+            step = waiting(rng);
+            step.frames *= kDrivingWaitFactor;
+        } else if (r < kBackChance + kWaitChance) {
             step = waiting(rng);
         } else if (r < kBackChance + kWaitChance + kStockChance) {
             step.kind = Step::Kind::Stock;
@@ -163,7 +168,7 @@ public:
             const auto buttons = layout().clickableButtons();
             if (buttons.empty()) return waiting(rng);
             step.kind = Step::Kind::Tap;
-            step.what = buttons[static_cast<std::size_t>(rng.range(0, static_cast<int>(buttons.size())))]->path();
+            step.what = novelButton(buttons, rng);
         }
         return step;
     }
@@ -175,6 +180,7 @@ public:
                 Object* button = clickable(step.what);
                 if (!button) return false;
                 noteRoute(step.what);
+                ++pressed_[step.what];
                 button->get<Button>()->press();
                 break;
             }
@@ -193,6 +199,7 @@ public:
             case Step::Kind::Drive:
                 if (!runtime_->findWithTag(kBusTag)) return false;
                 runner_->execute((step.kind == Step::Kind::Drive ? "drive " : "autopilot ") + step.what);
+                driving_ = step.kind == Step::Kind::Drive && step.what.rfind("throttle=0.0", 0) != 0;
                 break;
         }
         runner_->frames(step.frames);
@@ -221,6 +228,24 @@ private:
         logRead_ = 0;
         scene_ = sceneName();
         route_.reset();
+        driving_ = false;
+    }
+
+    // A button of the screen, the ones pressed less often before more
+    // likely: the player is curious about what is new.
+    std::string novelButton(const std::vector<Object*>& buttons, Random& rng) {
+        std::vector<double> weights;
+        double total = 0;
+        for (const Object* b : buttons) {
+            weights.push_back(1.0 / (1 + pressed_[b->path()]));
+            total += weights.back();
+        }
+        double pick = rng.value() * total;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            pick -= weights[i];
+            if (pick < 0) return buttons[i]->path();
+        }
+        return buttons.back()->path();
     }
 
     Step waiting(Random& rng) {
@@ -368,6 +393,8 @@ private:
     int levelsSeen_ = 0;
     std::string scene_;
     std::optional<std::pair<GameMode, std::string>> route_;
+    std::map<std::string, int> pressed_;
+    bool driving_ = false;  // the player holds the pedal down
 };
 
 // ---- the explorer ------------------------------------------------------------------------------
@@ -450,6 +477,9 @@ Explorer::Outcome Explorer::play(const std::vector<Step>* script, unsigned seed,
             outcome.performed.push_back(step);
             if (trace_) *trace_ << "  [" << session.where() << "] " << step.script() << '\n';
             outcome.violation = session.check();
+            if (outcome.violation &&
+                std::find(ignored_.begin(), ignored_.end(), outcome.violation->rule) != ignored_.end())
+                outcome.violation.reset();
             if (!outcome.violation) session.relaunchAfterQuit();
         } catch (const std::exception& e) {
             if (!taken) outcome.performed.push_back(step);
@@ -559,6 +589,7 @@ int Explorer::main(const GameOptions& options, std::ostream& out, std::ostream& 
             return 2;
         }
         Explorer explorer(gameInstall(options), work / "replay", out);
+        for (const std::string& rule : options.exploreIgnored) explorer.ignore(rule);
         explorer.traceTo(&out);
         const Outcome o = explorer.replay(parse(file));
         if (o.violation) out << "explore: VIOLATION after press " << o.violation->step + 1 << ": " << o.violation->rule << ": " << o.violation->detail << '\n';
@@ -570,6 +601,7 @@ int Explorer::main(const GameOptions& options, std::ostream& out, std::ostream& 
         game.seed = options.seed + static_cast<unsigned>(k);
         Explorer explorer(gameInstall(game), work / ("seed-" + std::to_string(game.seed)), out);
         if (options.echoLog) explorer.traceTo(&err);
+        for (const std::string& rule : options.exploreIgnored) explorer.ignore(rule);
         status |= explorer.run(game.seed, options.explorePresses);
     }
     std::error_code ec;

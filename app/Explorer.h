@@ -97,6 +97,9 @@ public:
     // Where each step of the first run is written as it is taken (with
     // --log); nullptr for nowhere.
     void traceTo(std::ostream* trace) { trace_ = trace; }
+    // A rule not to report (while its fault is being mended), so the run
+    // goes on to what lies behind it.
+    void ignore(const std::string& rule) { ignored_.push_back(rule); }
 
     // Explores one seed and prints the outcome; on a violation the seed, the
     // rule and the shrunk press list. 0 without a violation, else 1.
@@ -117,6 +120,7 @@ private:
     int installs_ = 0;
     int replays_ = 0;
     std::ostream* trace_ = nullptr;
+    std::vector<std::string> ignored_;
 };
 
 }  // namespace busrun

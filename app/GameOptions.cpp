@@ -47,7 +47,7 @@ bool parseScreen(const std::string& s, GameOptions& o) {
 // The options that take a value.
 const std::string kValueOptions[] = {"--data-dir", "--script", "--now", "--utc-offset", "--culture", "--memory-mb",
                                      "--screen", "--quit-after", "--ads", "--appopen", "--campaign-levels", "--seed",
-                                     "--presses", "--seeds", "--replay"};
+                                     "--presses", "--seeds", "--replay", "--ignore"};
 
 }  // namespace
 
@@ -65,7 +65,9 @@ std::string usage() {
            "  --explore    with --headless: a restless player presses random buttons from a fresh install\n"
            "               and checks every press (no crash, no error logged, no dead end, ...);\n"
            "               --seed N --presses K (300) --seeds COUNT (1): seeds N to N+COUNT-1;\n"
-           "               --replay FILE: the press list it printed, checked again step by step\n"
+           "               --replay FILE: the press list it printed, checked again step by step;\n"
+           "               --ignore RULE: a rule not to report (crash, \"log error\", stuck, \"time scale\",\n"
+           "               levels, mode)\n"
            "  --log        echo the game's log lines to standard error\n"
            "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
            "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
@@ -151,6 +153,13 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             o.campaign = true;
             o.campaignFirst = *first;
             o.campaignLast = *last;
+        } else if (arg == "--ignore") {
+            static const char* const kRules[] = {"crash", "log error", "stuck", "time scale", "levels", "mode"};
+            if (std::find(std::begin(kRules), std::end(kRules), *v) == std::end(kRules)) {
+                error = "--ignore wants a rule (crash, \"log error\", stuck, \"time scale\", levels, mode), got " + *v;
+                return std::nullopt;
+            }
+            o.exploreIgnored.push_back(*v);
         } else if (arg == "--replay") {
             o.explore = true;
             o.exploreReplay = *v;

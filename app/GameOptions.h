@@ -27,6 +27,7 @@ struct GameOptions {
     int explorePresses = 300;
     int exploreSeeds = 1;
     std::optional<std::filesystem::path> exploreReplay;
+    std::vector<std::string> exploreIgnored;  // rules not reported
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time
