@@ -312,7 +312,8 @@ private:
 
     std::string screenSignature() const {
         std::string s = sceneName();
-        for (const ScreenElement& e : layout().elements()) s += "|" + e.object->path();
+        const ScreenLayout screens = layout();
+        for (const ScreenElement& e : screens.elements()) s += "|" + e.object->path();
         return s;
     }
 
