@@ -50,7 +50,7 @@ public:
     // run at full speed again.
     static constexpr double kPatienceSeconds = 10;
     // Replays the shrinking may spend.
-    static constexpr int kMaxReplays = 300;
+    static constexpr int kMaxReplays = 200;
 
     struct Step {
         enum class Kind { Tap, Back, Wait, WatchAd, CloseAd, Stock, Autopilot, Drive };
