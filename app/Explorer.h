@@ -3,7 +3,8 @@
 // start-up scene it presses whatever button a click would reach, now and
 // then presses the back key or waits a few seconds, stocks and empties the
 // simulated ad networks, watches rewarded videos to the end or closes them
-// early, and in a level lets the autopilot drive or drives at random. The
+// early, and in a level lets the autopilot drive or drives at random; after
+// Yes on the quit question it starts the game again on the same data. The
 // choices come from a seed, so a run is the same every time.
 //
 // After every press it checks what a player would call broken:

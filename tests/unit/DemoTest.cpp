@@ -1,12 +1,16 @@
-// The headless demo that ./scripts/play runs without a display tells the
-// truth: it passes the privacy gate as a player does and reaches the menu,
-// and the buses it names are the Bus Store's.
+// What a newcomer reads and runs first tells the truth: the headless demo
+// that ./scripts/play runs without a display passes the privacy gate as a
+// player does and reaches the menu, the buses it names are the Bus Store's,
+// and the commands in the README and the picture scripts run a build that a
+// preset makes.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +48,25 @@ TEST(HeadlessDemo, ReachesTheMenuAndNamesTheBusesAsTheStoreDoes) {
         EXPECT_EQ((*m)[1].str(), list.at(k).at("name").get<std::string>()) << (*m)[0];
     }
     EXPECT_GT(seen, 0) << "the demo names the bus it drives";
+}
+
+TEST(Documentation, CommandsRunTheGameThatAPresetBuilds) {
+    const std::filesystem::path top = std::filesystem::path(BUSRUN_ASSET_DIR).parent_path();
+    const auto presets = nlohmann::json::parse(readAll(top / "CMakePresets.json"));
+    std::set<std::string> built;
+    for (const auto& p : presets.at("configurePresets"))
+        if (!p.value("hidden", false)) built.insert(p.at("name").get<std::string>());
+    std::vector<std::filesystem::path> docs = {top / "README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(top / "docs" / "screenshots"))
+        if (entry.path().extension() == ".txt") docs.push_back(entry.path());
+    const std::regex binary(R"(build/([A-Za-z0-9_-]+)/busrun)");
+    int seen = 0;
+    for (const auto& doc : docs) {
+        const std::string text = readAll(doc);
+        for (std::sregex_iterator m(text.begin(), text.end(), binary), end; m != end; ++m, ++seen)
+            EXPECT_TRUE(built.count((*m)[1].str())) << doc.filename() << ": " << (*m)[0] << " is built by no preset";
+    }
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace
