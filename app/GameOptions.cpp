@@ -2,7 +2,9 @@
 
 #include "platform/sdk/SdkServices.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdlib>
 #include <iostream>
 
@@ -43,6 +45,11 @@ bool parseScreen(const std::string& s, GameOptions& o) {
     return true;
 }
 
+// The options that take a value.
+const std::string kValueOptions[] = {"--data-dir", "--script", "--now", "--utc-offset", "--culture", "--memory-mb",
+                                     "--screen", "--quit-after", "--ads", "--appopen", "--campaign-levels", "--seed",
+                                     "--presses", "--seeds", "--replay", "--ignore"};
+
 }  // namespace
 
 std::string usage() {
@@ -57,6 +64,12 @@ std::string usage() {
            "  --campaign-levels FIRST-LAST   the campaign from level FIRST to LAST, the levels\n"
            "               before counted as completed\n"
            "  --campaign-bus N   the campaign drives bus N of the store (0-12), owned and chosen\n"
+           "  --explore    with --headless: a restless player presses random buttons from a fresh install\n"
+           "               and checks every press (no crash, no error logged, no dead end, ...);\n"
+           "               --seed N --presses K (300) --seeds COUNT (1): seeds N to N+COUNT-1;\n"
+           "               --replay FILE: the press list it printed, checked again step by step;\n"
+           "               --ignore RULE: a rule not to report (crash, \"log error\", stuck, \"time scale\",\n"
+           "               levels, mode)\n"
            "  --log        echo the game's log lines to standard error\n"
            "  without --headless the game opens its window (1280x720; F11 fullscreen, F12 screenshot);\n"
            "  --script runs a scenario in the window, --screenshot-after writes a PNG at a run time,\n"
@@ -79,6 +92,7 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
         };
         if (arg == "--headless") { o.headless = true; continue; }
         if (arg == "--campaign") { o.campaign = true; continue; }
+        if (arg == "--explore") { o.explore = true; continue; }
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
         if (arg == "--log") { o.echoLog = true; continue; }
         if (arg == "--stats") { o.stats = true; continue; }
@@ -89,6 +103,10 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             o.screenshotsAt.emplace_back(*seconds, argv[i + 2]);
             i += 2;
             continue;
+        }
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
+            error = "unknown option " + arg;
+            return std::nullopt;
         }
         auto v = value();
         if (!v) return std::nullopt;
@@ -145,6 +163,20 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             }
             o.campaign = true;
             o.campaignBus = *bus;
+        } else if (arg == "--ignore") {
+            static const char* const kRules[] = {"crash", "log error", "stuck", "time scale", "levels", "mode"};
+            if (std::find(std::begin(kRules), std::end(kRules), *v) == std::end(kRules)) {
+                error = "--ignore wants a rule (crash, \"log error\", stuck, \"time scale\", levels, mode), got " + *v;
+                return std::nullopt;
+            }
+            o.exploreIgnored.push_back(*v);
+        } else if (arg == "--replay") {
+            o.explore = true;
+            o.exploreReplay = *v;
+        } else if (arg == "--presses" || arg == "--seeds") {
+            const auto n = wholeNumber(*v);
+            if (!n || *n <= 0) { error = arg + " wants a positive whole number, got " + *v; return std::nullopt; }
+            (arg == "--presses" ? o.explorePresses : o.exploreSeeds) = *n;
         } else if (arg == "--seed") {
             auto s = wholeNumber(*v);
             if (!s || *s < 0) { error = "--seed wants a whole number, got " + *v; return std::nullopt; }

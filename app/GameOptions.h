@@ -24,6 +24,13 @@ struct GameOptions {
     // The bus the campaign drives: the player owns it and chooses it; -1
     // for the one a new player has.
     int campaignBus = -1;
+    // Headless: a restless player presses random buttons from a fresh
+    // install, seeds seed..seed+exploreSeeds-1, explorePresses each.
+    bool explore = false;
+    int explorePresses = 300;
+    int exploreSeeds = 1;
+    std::optional<std::filesystem::path> exploreReplay;
+    std::vector<std::string> exploreIgnored;  // rules not reported
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/CampaignRunner.h"
+#include "app/Explorer.h"
 #include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "frontend/GameWindow.h"
@@ -93,11 +94,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        if (options->campaign && !options->headless) {
-            std::cerr << "busrun: --campaign runs with --headless\n";
+        if ((options->campaign || options->explore) && !options->headless) {
+            std::cerr << "busrun: " << (options->campaign ? "--campaign" : "--explore") << " runs with --headless\n";
             return 2;
         }
         if (options->campaign) return runCampaign(*options);
+        if (options->explore) return busrun::Explorer::main(*options, std::cout, std::cerr);
         return options->headless ? runHeadless(*options) : runWindow(*options);
     } catch (const std::exception& e) {
         std::cerr << "busrun: " << e.what() << '\n';

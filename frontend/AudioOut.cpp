@@ -1,9 +1,12 @@
 #include "frontend/AudioOut.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <unordered_map>
@@ -39,6 +42,32 @@ struct SourceTrack {
     bool seen = false;          // met during the current update
 };
 
+// While the output is opened the sound library's own messages go nowhere:
+// without a device it writes many lines of its configuration's failures,
+// and the player needs one line of ours.
+struct QuietStandardError {
+    int saved = -1;
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY);
+        if (sink >= 0) {
+            ::dup2(sink, STDERR_FILENO);
+            ::close(sink);
+        }
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved < 0) return;
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
+
+void sayNoSound() { std::cerr << "busrun: no sound device; playing without sound (" << SDL_GetError() << ")\n"; }
+
 }  // namespace
 
 struct AudioOut::Impl {
@@ -56,24 +85,27 @@ struct AudioOut::Impl {
     // Opens mono float output at the synthesiser's rate. Returns 0 (and says
     // why) without a device.
     static SDL_AudioDeviceID openDevice(Impl* impl) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::cerr << "audio: no sound (" << SDL_GetError() << ")\n";
-            return 0;
+        SDL_AudioDeviceID device = 0;
+        bool initialised = false;
+        {
+            const QuietStandardError quiet;
+            initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (initialised) {
+                SDL_AudioSpec want{};
+                want.freq = kSynthSampleRate;
+                want.format = AUDIO_F32SYS;
+                want.channels = 1;
+                want.samples = kBufferFrames;
+                want.callback = &Impl::callback;
+                want.userdata = impl;
+                // No changes allowed: SDL converts our format to the device's.
+                device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            }
         }
-        SDL_AudioSpec want{};
-        want.freq = kSynthSampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = kBufferFrames;
-        want.callback = &Impl::callback;
-        want.userdata = impl;
-        // No changes allowed: SDL converts our format to the device's.
-        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (device == 0) {
-            std::cerr << "audio: no sound (" << SDL_GetError() << ")\n";
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-        return device;
+        if (device != 0) return device;
+        sayNoSound();
+        if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
     }
 
     static void callback(void* self, Uint8* stream, int bytes) {

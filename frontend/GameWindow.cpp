@@ -32,6 +32,10 @@ constexpr const char* kTitle = "Bus Run";
 constexpr const char* kHeadlessHint =
     "Run the game without a window instead: busrun --headless --script assets/demo/drive-through.txt";
 constexpr double kFrameCap = 1.0 / 30.0;  // longer real frames count as this much
+// How long the window tells where an F12 picture went.
+constexpr double kNoticeSeconds = 4;
+constexpr float kNoticeMargin = 24;
+constexpr float kNoticePadding = 10;
 
 // Hands a web link to the desktop's browser: the program gets the link as
 // its one argument, with no shell in between.
@@ -71,6 +75,9 @@ struct GameWindow::Impl {
     double runSeconds = 0;
     std::size_t nextScreenshot = 0;
     int resolutionRequestsApplied = 0;
+    // A line the window shows at its foot for a while.
+    std::string notice;
+    double noticeUntil = 0;
 
     Impl(Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
@@ -170,8 +177,7 @@ struct GameWindow::Impl {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F8) ads.toggleTestPanel();
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12)
-                screenshot((options.dataDir / stampedName()).string());
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotForThePlayer();
             if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
             if (!scripted && !ImGui::GetIO().WantCaptureKeyboard) input->handle(e, runtime);
         }
@@ -199,6 +205,7 @@ struct GameWindow::Impl {
         ImGui::NewFrame();
         screens.draw(runtime, w, h);
         ads.draw(runtime, w, h);
+        drawNotice(w, h);
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -223,8 +230,28 @@ struct GameWindow::Impl {
             screenshot(options.screenshotsAt[nextScreenshot++].second);
     }
 
-    // The back buffer as it will be shown, as a PNG.
-    void screenshot(const std::string& file) {
+    // F12: a picture in the data folder, and the window says where it went.
+    void screenshotForThePlayer() {
+        const std::string file = (options.dataDir / stampedName()).string();
+        notice = screenshot(file) ? "Screenshot saved to " + file : "Could not save the screenshot to " + file;
+        noticeUntil = runSeconds + kNoticeSeconds;
+    }
+
+    // Drawn above everything else the window shows, ads included.
+    void drawNotice(int w, int h) {
+        if (notice.empty() || runSeconds >= noticeUntil) return;
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        const ImVec2 size = ImGui::CalcTextSize(notice.c_str());
+        const ImVec2 at(static_cast<float>(w) / 2 - size.x / 2, static_cast<float>(h) - kNoticeMargin - size.y);
+        const ImVec2 pad(kNoticePadding, kNoticePadding);
+        top->AddRectFilled(ImVec2(at.x - pad.x, at.y - pad.y), ImVec2(at.x + size.x + pad.x, at.y + size.y + pad.y),
+                           IM_COL32(20, 20, 20, 220), kNoticePadding);
+        top->AddText(at, IM_COL32(255, 255, 255, 255), notice.c_str());
+    }
+
+    // The back buffer as it will be shown, as a PNG; false when it could
+    // not be written.
+    bool screenshot(const std::string& file) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
@@ -232,10 +259,12 @@ struct GameWindow::Impl {
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         stbi_flip_vertically_on_write(1);
-        if (!stbi_write_png(file.c_str(), w, h, 3, pixels.data(), w * 3))
+        if (!stbi_write_png(file.c_str(), w, h, 3, pixels.data(), w * 3)) {
             std::cerr << "busrun: cannot write the screenshot " << file << '\n';
-        else
-            runtime.log().line("Screenshot " + file);
+            return false;
+        }
+        runtime.log().line("Screenshot " + file);
+        return true;
     }
 
     void step(double realSeconds) {
