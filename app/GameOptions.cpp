@@ -47,7 +47,7 @@ bool parseScreen(const std::string& s, GameOptions& o) {
 
 // The options that take a value.
 const std::string kValueOptions[] = {"--data-dir", "--script", "--now", "--utc-offset", "--culture", "--memory-mb",
-                                     "--screen", "--quit-after", "--ads", "--appopen", "--campaign-levels", "--seed",
+                                     "--screen", "--quit-after", "--ads", "--appopen", "--campaign-levels", "--campaign-bus", "--seed",
                                      "--presses", "--seeds", "--replay", "--ignore"};
 
 }  // namespace
