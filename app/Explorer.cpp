@@ -24,6 +24,7 @@
 #include "modes/GameModeManager.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/SavedSettings.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenLayout.h"
@@ -38,6 +39,9 @@ namespace {
 
 // The restless player's habits: how often each kind of step comes, how
 // long it lets the game run after a press.
+// A seasoned player's saves: every level open, coins for the store and the bets.
+constexpr int kSeasonedLevels = 29;
+constexpr int kSeasonedCoins = 500000;
 constexpr float kBackChance = 0.05f;
 constexpr float kWaitChance = 0.05f;
 constexpr float kStockChance = 0.04f;
@@ -456,8 +460,20 @@ Explorer::Install Explorer::gameInstall(const GameOptions& options) {
     return [o](Runtime& runtime, const fs::path& folder) mutable {
         o.dataDir = folder;
         setUpGame(runtime, o);
+        if (o.exploreSeasoned) {
+            SavedSettings& saves = runtime.settings();
+            saves.setInt(keys::PrivacyAccepted, 1);
+            saves.setInt(keys::Levels, kSeasonedLevels);
+            saves.setInt(keys::TotalCash, kSeasonedCoins);
+        }
         runtime.loadSceneNow(*runtime.sceneInfo(scenes::kStartupIndex));
     };
+}
+
+std::vector<std::string> Explorer::seasonedSaves() {
+    return {std::string("prefs int ") + keys::PrivacyAccepted + " 1",
+            std::string("prefs int ") + keys::Levels + " " + std::to_string(kSeasonedLevels),
+            std::string("prefs int ") + keys::TotalCash + " " + std::to_string(kSeasonedCoins)};
 }
 
 Explorer::Explorer(Install install, fs::path workFolder, std::ostream& out)
@@ -558,6 +574,7 @@ int Explorer::run(unsigned seed, int presses) {
         out_ << "explore: seed " << seed << ": shortest press list found: " << list.size() << " presses ("
              << replays_ << " replays from a fresh install); as a scenario:\n";
     }
+    for (const std::string& line : preamble_) out_ << "  " << line << '\n';
     out_ << "  boot\n";
     for (const Step& step : list) {
         std::string lines = step.script();
@@ -601,6 +618,7 @@ int Explorer::main(const GameOptions& options, std::ostream& out, std::ostream& 
         GameOptions game = options;
         game.seed = options.seed + static_cast<unsigned>(k);
         Explorer explorer(gameInstall(game), work / ("seed-" + std::to_string(game.seed)), out);
+        if (options.exploreSeasoned) explorer.setPreamble(seasonedSaves());
         if (options.echoLog) explorer.traceTo(&err);
         for (const std::string& rule : options.exploreIgnored) explorer.ignore(rule);
         status |= explorer.run(game.seed, options.explorePresses);

@@ -82,6 +82,10 @@ public:
     // up.
     using Install = std::function<void(Runtime&, const std::filesystem::path& dataFolder)>;
     static Install gameInstall(const GameOptions& options);
+    // What a seasoned player's install holds, as scenario lines.
+    static std::vector<std::string> seasonedSaves();
+    // Lines printed before a press list, to set up its install.
+    void setPreamble(std::vector<std::string> lines) { preamble_ = std::move(lines); }
 
     // Fresh installs go into new folders under workFolder, removed after
     // each run.
@@ -122,6 +126,7 @@ private:
     int replays_ = 0;
     std::ostream* trace_ = nullptr;
     std::vector<std::string> ignored_;
+    std::vector<std::string> preamble_;
 };
 
 }  // namespace busrun

@@ -93,6 +93,7 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
         if (arg == "--headless") { o.headless = true; continue; }
         if (arg == "--campaign") { o.campaign = true; continue; }
         if (arg == "--explore") { o.explore = true; continue; }
+        if (arg == "--seasoned") { o.explore = true; o.exploreSeasoned = true; continue; }
         if (arg == "--help" || arg == "-h") { o.help = true; continue; }
         if (arg == "--log") { o.echoLog = true; continue; }
         if (arg == "--stats") { o.stats = true; continue; }

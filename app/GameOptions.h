@@ -31,6 +31,10 @@ struct GameOptions {
     int exploreSeeds = 1;
     std::optional<std::filesystem::path> exploreReplay;
     std::vector<std::string> exploreIgnored;  // rules not reported
+    // The install is a seasoned player's: consent given, every level but the
+    // last completed, coins to spend; so the explorer meets the late levels'
+    // countdowns, hazards and revives, the store's purchases and the bets.
+    bool exploreSeasoned = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> script;  // "-" for standard input
     std::optional<DateTime> now;        // local time
