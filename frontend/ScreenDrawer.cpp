@@ -279,6 +279,8 @@ void drawImage(ImDrawList& dl, const Element& e, const Image& img, float scale) 
     }
     const ImVec4 color = toVec4(img.color);
     if (img.fillMethod == Image::FillMethod::Radial) {
+        // A ring that has not begun to fill shows nothing over the road.
+        if (fill <= 0) return;
         dl.AddCircleFilled(e.rect.center(), radiusOf(e.rect), toU32(withAlpha(color, kEmptyFillAlpha)));
         fillPie(dl, e.rect.center(), radiusOf(e.rect), fill, toU32(color));
         return;

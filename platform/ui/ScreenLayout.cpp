@@ -73,7 +73,10 @@ bool isUnder(const Object& o, const Object& ancestor) {
 
 // Whether the screen pass paints anything for the object itself.
 bool drawsSomething(const Object& o) {
-    if (const Image* img = o.get<Image>(); img && img->color.a > kSeenAlpha) return true;
+    if (const Image* img = o.get<Image>(); img && img->color.a > kSeenAlpha) {
+        // An empty ring is not drawn at all.
+        if (img->fillMethod != Image::FillMethod::Radial || img->fillAmount() > 0) return true;
+    }
     if (const Text* t = o.get<Text>(); t && !t->text.empty() && t->color.a > kSeenAlpha && t->fontSize > 0) return true;
     if (const Button* b = o.get<Button>(); b && !b->label.empty()) return true;
     return o.get<Dropdown>() || o.get<Scrollbar>();

@@ -99,6 +99,20 @@ TEST(ScreenLayout, HalfCoveredStillShowsButMostlyCoveredDoesNot) {
     EXPECT_FALSE(screens.layout().visible(*label)) << "an empty text draws nothing";
 }
 
+TEST(ScreenLayout, ARingShowsOnlyOnceItBeginsToFill) {
+    Image* ring = nullptr;
+    Screens screens([&](Object& c) {
+        Object& o = c.createChild("Ring");
+        placed(o, 0, 0, 90, 90);
+        ring = &o.add<Image>();
+        ring->fillMethod = Image::FillMethod::Radial;
+        ring->setFillAmount(0);
+    });
+    EXPECT_FALSE(screens.layout().visible(ring->object()));
+    ring->setFillAmount(0.3f);
+    EXPECT_TRUE(screens.layout().visible(ring->object()));
+}
+
 TEST(ScreenLayout, OffTheWindowIsNotVisible) {
     Object* b = nullptr;
     Screens screens([&](Object& c) { b = &button(c, "FarRight", 1200, 0); });
