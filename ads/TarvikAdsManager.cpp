@@ -4,7 +4,6 @@
 
 #include "ads/AdConsent.h"
 #include "ads/ZentivoAds.h"
-#include "level/GameManagerU.h"
 #include "platform/LongLived.h"
 #include "platform/Runtime.h"
 #include "platform/sdk/SdkServices.h"
@@ -167,10 +166,7 @@ void TarvikAdsManager::showRewardedVideoAd() {
 
 bool TarvikAdsManager::adsRemoved() const { return runtime().settings().getInt(keys::RemoveAds) == 1; }
 
-bool TarvikAdsManager::levelIsPlaying() const {
-    const GameManagerU* level = GameManagerU::instance.get();
-    return level != nullptr && level->isGamePlay;
-}
+bool TarvikAdsManager::levelIsPlaying() const { return drivingScreenUp && drivingScreenUp(); }
 
 void TarvikAdsManager::showInterstitialBehindGates(const std::string& placement) {
     if (adsRemoved()) return;

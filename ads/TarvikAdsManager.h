@@ -12,6 +12,7 @@
 // reward every listener compares "RewardNo" with its own number and only
 // the matching one pays and writes 0 back.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // none was available, it failed to show, or the viewer closed it before
     // its end. Requesters with a marker of their own clear it here.
     static inline Event<> OnRewardedAdNotGrantedEvent;
+    // Whether a level's driving screen is up: the level answers while it
+    // exists (no interstitial interrupts the drive).
+    static inline std::function<bool()> drivingScreenUp;
 
     // Scene data.
     std::string AdsKey;

@@ -4,9 +4,8 @@
 
 #include "ads/AdConsent.h"
 #include "ads/AdsForwarder.h"
+#include "ads/RewardReceivers.h"
 #include "ads/TarvikAdsManager.h"
-#include "level/GameManagerU.h"
-#include "menu/MenuManager.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -109,29 +108,13 @@ void ZentivoAds::onRewardedVideoCompleted() {
 }
 
 void ZentivoAds::dispatch(int code) {
-    if (code == kMoveOnCode) {
-        GameManagerU* level = GameManagerU::instance.get();
-        if (!level) return;
-        level->MoveOnWatchVideoToUnlockLvl();
-        if (Object* failed = level->levelFailedPanel.get()) failed->setActive(false);
-        return;
-    }
-    if (code == kReviveCode) {
-        if (GameManagerU* level = GameManagerU::instance.get()) level->Reward();
-        return;
-    }
-    if (code == kMenuCoinsCode) {
-        if (MenuManager* menu = MenuManager::instance.get()) menu->Videoreward();
-    }
+    if (code == kMoveOnCode || code == kReviveCode || code == kMenuCoinsCode) RewardReceivers::pay(code);
 }
 
 void ZentivoAds::onRewardedVideoAdCompleted() {
     guarded("onRewardedVideoAdCompleted", [this] {
         if (adsRemoved() || sc != kMoveOnCode) return;
-        GameManagerU* level = GameManagerU::instance.get();
-        if (!level) return;
-        if (Object* failed = level->levelFailedPanel.get()) failed->setActive(false);
-        level->MoveOnWatchVideoToUnlockLvl();
+        RewardReceivers::pay(kMoveOnCode);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "app/ScenarioRunner.h"
 #include "frontend/GameWindow.h"
 #include "platform/Runtime.h"
+#include "scenes/SceneCatalog.h"
 
 namespace {
 
@@ -62,6 +64,24 @@ int runCampaign(busrun::GameOptions options) {
     return status;
 }
 
+// The scenario played in the window: each frame is shown after it ran, and
+// its "screenshot" command takes the window's picture.
+busrun::ScriptedRun windowScript(busrun::Runtime& runtime, const std::string& script) {
+    return [&runtime, script](const std::function<void(double)>& afterFrame,
+                              const std::function<void(const std::string&)>& shoot) {
+        busrun::ScenarioRunner runner(runtime, std::cout, std::cerr);
+        runner.setFrameHook([&afterFrame] { afterFrame(busrun::ScenarioRunner::kFrameSeconds); });
+        runner.setScreenshotHook(shoot);
+        if (script == "-") return runner.run(std::cin);
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "busrun: cannot open script " << script << '\n';
+            return busrun::ScenarioRunner::kScriptError;
+        }
+        return runner.run(in);
+    };
+}
+
 int runWindow(const busrun::GameOptions& options) {
     busrun::Runtime runtime;
     busrun::setUpGame(runtime, options);
@@ -69,8 +89,9 @@ int runWindow(const busrun::GameOptions& options) {
     window.dataDir = options.dataDir ? *options.dataDir : busrun::defaultDataDir();
     window.screenshotsAt = options.screenshotsAt;
     window.quitAfter = options.quitAfter;
-    window.script = options.script;
     window.stats = options.stats;
+    window.boot = [&runtime] { runtime.loadSceneNow(*runtime.sceneInfo(busrun::scenes::kStartupIndex)); };
+    if (options.script) window.script = windowScript(runtime, *options.script);
     try {
         busrun::GameWindow game(runtime, window);
         return game.run();

@@ -15,14 +15,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/ScenarioRunner.h"
 #include "frontend/AdOverlay.h"
 #include "frontend/AudioOut.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/ScreenDrawer.h"
 #include "platform/Runtime.h"
-#include "scenes/SceneCatalog.h"
 
 namespace busrun {
 
@@ -274,7 +272,7 @@ struct GameWindow::Impl {
 
     int play() {
         runtime.links().setOpener(openInBrowser);
-        runtime.loadSceneNow(*runtime.sceneInfo(scenes::kStartupIndex));
+        if (options.boot) options.boot();
         auto last = std::chrono::steady_clock::now();
         while (!quit) {
             pumpEvents();
@@ -294,25 +292,18 @@ struct GameWindow::Impl {
 
     int playScript() {
         scripted = true;
-        ScenarioRunner runner(runtime, std::cout, std::cerr);
-        runner.setFrameHook([this] {
+        const auto afterFrame = [this](double seconds) {
             applyDeviceRequests();
             pumpEvents();
-            step(ScenarioRunner::kFrameSeconds);
+            step(seconds);
             present();
-        });
-        runner.setScreenshotHook([this](const std::string& file) {
+        };
+        const auto shoot = [this](const std::string& file) {
             // What the last frame showed, drawn again into the back buffer.
             drawFrame();
             screenshot(file);
-        });
-        if (*options.script == "-") return runner.run(std::cin);
-        std::ifstream in(*options.script);
-        if (!in) {
-            std::cerr << "busrun: cannot open script " << *options.script << '\n';
-            return ScenarioRunner::kScriptError;
-        }
-        return runner.run(in);
+        };
+        return options.script(afterFrame, shoot);
     }
 };
 

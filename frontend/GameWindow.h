@@ -6,6 +6,7 @@
 // game it went to the background. Closing the window saves the settings.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,13 +17,20 @@ namespace busrun {
 
 class Runtime;
 
+// A scripted run that the app hands the window: it plays its script,
+// calling afterFrame with the frame's seconds after every frame it ran and
+// shoot for every picture it asks for, and returns the exit status.
+using ScriptedRun = std::function<int(const std::function<void(double)>& afterFrame,
+                                      const std::function<void(const std::string&)>& shoot)>;
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
     std::filesystem::path dataDir;  // where F12 writes screenshots
     std::vector<std::pair<double, std::string>> screenshotsAt;  // seconds of run time, file
     std::optional<double> quitAfter;                             // seconds of run time
-    std::optional<std::string> script;                           // a scenario script, "-" for stdin
+    std::function<void()> boot;   // puts the game's first scene up
+    ScriptedRun script;           // set: the window plays it instead of booting
     bool stats = false;  // print frames per second when the window closes
 };
 

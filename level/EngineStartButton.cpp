@@ -1,8 +1,8 @@
 #include "level/EngineStartButton.h"
 
 #include "level/GameManagerU.h"
-#include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
+#include "modes/PlayRequest.h"
 #include "platform/Animator.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Image.h"
@@ -43,7 +43,7 @@ void EngineStartButton::OnPress() {
         auto& bus = static_cast<VehicleController&>(*c);
         if (!bus.canControl || !bus.isActiveAndEnabled()) continue;
         startOrStop(bus);
-        if (TimerPanel) TimerPanel->setActive(LevelSelectionDemo::currentLevel >= kFirstTimedLevel);
+        if (TimerPanel) TimerPanel->setActive(PlayRequest::level >= kFirstTimedLevel);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <sstream>
 
+#include "ads/RewardReceivers.h"
 #include "ads/TarvikAdsManager.h"
 #include "ads/ZentivoAds.h"
 #include "level/GasReward.h"
@@ -12,10 +13,10 @@
 #include "level/LevelSeams.h"
 #include "level/PassengerTrigger.h"
 #include "level/levelTimer.h"
-#include "platform/ui/Image.h"
-#include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
+#include "modes/PlayRequest.h"
 #include "platform/Animator.h"
+#include "platform/ui/Image.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -95,7 +96,19 @@ void GameManagerU::awake() {
     useButtonsMode();
     femaleTalkingBool = false;
     instance = Ref<GameManagerU>(this);
+    receiveRewards();
     if (currentMode() == GameMode::STORY_MODE) showLevelOneObjects();
+}
+
+// What the ad facade's videos pay in a level, and what the ad service asks
+// of it, while this level exists.
+void GameManagerU::receiveRewards() {
+    RewardReceivers::set(ZentivoAds::kMoveOnCode, this, [this] {
+        MoveOnWatchVideoToUnlockLvl();
+        if (Object* failed = levelFailedPanel.get()) failed->setActive(false);
+    });
+    RewardReceivers::set(ZentivoAds::kReviveCode, this, [this] { Reward(); });
+    TarvikAdsManager::drivingScreenUp = [this] { return isGamePlay; };
 }
 
 void GameManagerU::start() {
@@ -159,7 +172,10 @@ void GameManagerU::onDisable() {
 }
 
 void GameManagerU::onDestroy() {
-    if (instance.is(this)) instance.reset();
+    RewardReceivers::clear(this);
+    if (!instance.is(this)) return;
+    instance.reset();
+    TarvikAdsManager::drivingScreenUp = nullptr;
 }
 
 // ---- set-up steps -----------------------------------------------------------------
@@ -178,7 +194,7 @@ void GameManagerU::showHornOf(int mode) {
 }
 
 void GameManagerU::showLevelOneObjects() {
-    const bool levelOne = LevelSelectionDemo::currentLevel == 1;
+    const bool levelOne = PlayRequest::level == 1;
     for (int i = 0; i < 3; ++i)
         if (Object* d = at(Des, i)) d->setActive(levelOne);
     if (levelOne)
@@ -186,7 +202,7 @@ void GameManagerU::showLevelOneObjects() {
 }
 
 void GameManagerU::showMissionText() {
-    const int level = LevelSelectionDemo::currentLevel;
+    const int level = PlayRequest::level;
     if (level >= 2 && inLevelRange(level)) {
         const int shown = kLevels[static_cast<std::size_t>(level - 1)].missionText;
         for (int i = 0; i < static_cast<int>(MissionTexts.size()); ++i)
@@ -204,7 +220,7 @@ void GameManagerU::enableSelectedBus() {
 Object* GameManagerU::selectedBus() const { return at(BusesToEnable, selectedBusIndex_); }
 
 void GameManagerU::applyLevelLayout() {
-    const int level = LevelSelectionDemo::currentLevel;
+    const int level = PlayRequest::level;
     if (!inLevelRange(level)) return;
     const LevelRow& row = kLevels[static_cast<std::size_t>(level - 1)];
     if (level == 1) {
@@ -454,7 +470,7 @@ std::string number(float v) {
 
 void GameManagerU::saveProgress() {
     auto& settings = runtime().settings();
-    const int level = LevelSelectionDemo::currentLevel;
+    const int level = PlayRequest::level;
     // Progress never goes down, nor past the last level.
     if (level >= saved::levelsCompleted(settings, runtime().log()) && level <= kLastLevel) settings.setInt(keys::Levels, level);
 }
@@ -493,7 +509,7 @@ void GameManagerU::showlevelComplete() {
 }
 
 void GameManagerU::CheckforPanel() {
-    const int level = LevelSelectionDemo::currentLevel;
+    const int level = PlayRequest::level;
     if (level == 1 && runtime().settings().getInt(keys::playerLock(kFirstExtraBus)) == 0) {
         setActive(thankYouPanel, true);
         return;
@@ -551,7 +567,7 @@ void GameManagerU::Completed() {
 void GameManagerU::OnClickRateUs() { runtime().links().open(storeLink, runtime().log()); }
 
 void GameManagerU::SendLog() {
-    const int level = LevelSelectionDemo::currentLevel;
+    const int level = PlayRequest::level;
     for (std::size_t k = 0; k < std::size(kReportedLevels); ++k) {
         if (level != kReportedLevels[k]) continue;
         const std::string name = kCompletionEvent + std::to_string(level);
@@ -735,10 +751,10 @@ void GameManagerU::LoadNextLevel() { nexttt(); }
 void GameManagerU::nexttt() {
     auto& log = runtime().log();
     log.line(" Next Clicked Invoke 1");
-    if (LevelSelectionDemo::currentLevel >= kLastLevel) {
+    if (PlayRequest::level >= kLastLevel) {
         ALLOperation = runtime().loadSceneAsync(kMenuScene);
     } else {
-        ++LevelSelectionDemo::currentLevel;
+        ++PlayRequest::level;
         ALLOperation = runtime().loadSceneAsync(kNextLevelScene);
     }
     log.line(" Next Clicked Invoke");
@@ -763,7 +779,7 @@ constexpr double kNoticeSeconds = 3;
 
 float burnRate() {
     if (currentMode() != GameMode::STORY_MODE) return kFastBurn;
-    return LevelSelectionDemo::currentLevel <= kLastEarlyLevel ? kStoryBurn : kLateStoryBurn;
+    return PlayRequest::level <= kLastEarlyLevel ? kStoryBurn : kLateStoryBurn;
 }
 }  // namespace
 

@@ -186,6 +186,7 @@ public:
     bool tankEmpty() const;
 
 private:
+    void receiveRewards();
     void useButtonsMode();
     void showHornOf(int mode);
     // Every bus controller of the scene, driven or not.

@@ -3,8 +3,8 @@
 // number, whether a collider belongs to the bus, and holding the bus still.
 
 #include "ads/TarvikAdsManager.h"
-#include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
+#include "modes/PlayRequest.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Runtime.h"
@@ -21,7 +21,7 @@ inline GameMode currentMode() {
     return m ? m->m_gameMode : GameMode::STORY_MODE;
 }
 
-inline int currentLevel() { return LevelSelectionDemo::currentLevel; }
+inline int currentLevel() { return PlayRequest::level; }
 
 inline void setActive(const Ref<Object>& o, bool active) {
     if (Object* obj = o.get()) obj->setActive(active);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "modes/PlayRequest.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -18,7 +19,7 @@ public:
     // The level to play, 1 to 30. Each new grid starts it at kSceneLevel;
     // it then keeps its value across the change to the level scene.
     static constexpr int kSceneLevel = 1;
-    static inline int currentLevel = kSceneLevel;
+    static inline int& currentLevel = PlayRequest::level;
 
     // Box i belongs to level i + 1.
     std::vector<Ref<SelectionBox>> m_boxes;

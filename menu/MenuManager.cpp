@@ -1,5 +1,6 @@
 #include "menu/MenuManager.h"
 
+#include "ads/RewardReceivers.h"
 #include "ads/TarvikAdsManager.h"
 #include "ads/ZentivoAds.h"
 #include "menu/LevelSelectionDemo.h"
@@ -40,6 +41,8 @@ void createIfMissing(SavedSettings& s, const char* key) {
 void MenuManager::awake() {
     runtime().log().line("coins " + std::to_string(runtime().settings().getInt(keys::TotalCash)));
     instance = Ref<MenuManager>(this);
+    // The menu's video coins asked for through the ad facade.
+    RewardReceivers::set(ZentivoAds::kMenuCoinsCode, this, [this] { Videoreward(); });
 }
 
 void MenuManager::onEnable() {
@@ -54,6 +57,7 @@ void MenuManager::onDisable() {
 }
 
 void MenuManager::onDestroy() {
+    RewardReceivers::clear(this);
     if (instance.is(this)) instance.reset();
 }
 
