@@ -10,8 +10,8 @@
 #include "app/CampaignRunner.h"
 #include "app/Explorer.h"
 #include "app/GameOptions.h"
+#include "app/launch/WindowLauncher.h"
 #include "app/ScenarioRunner.h"
-#include "frontend/GameWindow.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneCatalog.h"
 
@@ -64,43 +64,6 @@ int runCampaign(busrun::GameOptions options) {
     return status;
 }
 
-// The scenario played in the window: each frame is shown after it ran, and
-// its "screenshot" command takes the window's picture.
-busrun::ScriptedRun windowScript(busrun::Runtime& runtime, const std::string& script) {
-    return [&runtime, script](const std::function<void(double)>& afterFrame,
-                              const std::function<void(const std::string&)>& shoot) {
-        busrun::ScenarioRunner runner(runtime, std::cout, std::cerr);
-        runner.setFrameHook([&afterFrame] { afterFrame(busrun::ScenarioRunner::kFrameSeconds); });
-        runner.setScreenshotHook(shoot);
-        if (script == "-") return runner.run(std::cin);
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "busrun: cannot open script " << script << '\n';
-            return busrun::ScenarioRunner::kScriptError;
-        }
-        return runner.run(in);
-    };
-}
-
-int runWindow(const busrun::GameOptions& options) {
-    busrun::Runtime runtime;
-    busrun::setUpGame(runtime, options);
-    busrun::WindowOptions window;
-    window.dataDir = options.dataDir ? *options.dataDir : busrun::defaultDataDir();
-    window.screenshotsAt = options.screenshotsAt;
-    window.quitAfter = options.quitAfter;
-    window.stats = options.stats;
-    window.boot = [&runtime] { runtime.loadSceneNow(*runtime.sceneInfo(busrun::scenes::kStartupIndex)); };
-    if (options.script) window.script = windowScript(runtime, *options.script);
-    try {
-        busrun::GameWindow game(runtime, window);
-        return game.run();
-    } catch (const busrun::NoWindow& e) {
-        std::cerr << "busrun: " << e.what() << '\n';
-        return 3;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +84,7 @@ int main(int argc, char** argv) {
         }
         if (options->campaign) return runCampaign(*options);
         if (options->explore) return busrun::Explorer::main(*options, std::cout, std::cerr);
-        return options->headless ? runHeadless(*options) : runWindow(*options);
+        return options->headless ? runHeadless(*options) : busrun::runWindow(*options);
     } catch (const std::exception& e) {
         std::cerr << "busrun: " << e.what() << '\n';
         return 2;
