@@ -37,7 +37,6 @@ constexpr float kNoFog = 1.0e9f;
 constexpr int kCylinderSides = 16;
 constexpr int kSphereStacks = 8;
 constexpr int kSphereSlices = 12;
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kMinScale = 1.0e-6f;
 
 // ---------------------------------------------------------------- maths

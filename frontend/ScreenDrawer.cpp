@@ -35,7 +35,6 @@ constexpr float kPressedShadeAlpha = 0.25f;
 constexpr float kDisabledShadeAlpha = 0.45f;
 constexpr float kScrollbarMinHandle = 24;
 constexpr float kDropdownArrowSize = 14;
-constexpr float kPi = 3.14159265358979f;
 constexpr float kDropdownPadding = 14;
 constexpr float kPopupFontScale = 2;          // ImGui widgets (the dropdown list) at twice the default font
 

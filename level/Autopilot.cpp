@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kBusTag = "Player";
 constexpr float kKmhPerMs = 3.6f;
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kRadToDeg = 180.0f / kPi;
 
 // At a stop.
 constexpr float kStandstillKmh = 0.5f;

@@ -2,8 +2,6 @@
 
 namespace busrun {
 namespace {
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);

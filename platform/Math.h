@@ -7,6 +7,10 @@
 
 namespace busrun {
 
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
+inline constexpr float kDegToRad = kPi / 180.0f;
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 

@@ -73,7 +73,6 @@ Vec3 Transform::lossyScale() const {
 void Transform::lookAt(Vec3 target) {
     const Vec3 d = target - position();
     if (d.length() == 0) return;
-    const float kRadToDeg = 180.0f / 3.14159265358979323846f;
     const float yaw = std::atan2(d.x, d.z) * kRadToDeg;
     const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRadToDeg;
     setRotation(Quat::euler({pitch, yaw, 0}));

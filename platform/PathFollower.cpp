@@ -10,7 +10,6 @@
 namespace busrun {
 
 namespace {
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
 std::vector<Vec3> PathFollower::waypoints() const {

@@ -17,7 +17,6 @@ namespace busrun::scenes {
 namespace content {
 
 namespace {
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
 void fail(const std::string& what, const std::string& problem) { throw assets::ContentError(what + " " + problem); }

@@ -33,7 +33,6 @@ constexpr float kVisibleShare = 0.5f;
 constexpr int kSamplesPerSide = 8;
 // The 3D check looks at no more than this many shapes of an object.
 constexpr std::size_t kMaxShapesLooked = 64;
-constexpr float kPi = 3.14159265358979f;
 
 // The cab's frame is drawn as a border only: the road shows through it.
 constexpr const char* kFrameSprite = "bus_interior";

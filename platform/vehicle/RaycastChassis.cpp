@@ -35,8 +35,6 @@ constexpr float kTyreGrip = 1.1f;
 constexpr float kRollInfluence = 0.5f;
 constexpr float kAxleTolerance = 0.2f;  // m along the body: wheels this close share an axle
 
-constexpr float kRadToDeg = 180.0f / 3.14159265f;
-constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

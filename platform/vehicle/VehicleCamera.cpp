@@ -12,7 +12,6 @@ constexpr int kModeCount = 4;
 // The trailing view looks at a point above and ahead of the vehicle's
 // origin, so that the road ahead stays in the picture.
 constexpr Vec3 kLookAtOffset{0, 2, 4};
-constexpr float kRadToDeg = 180.0f / 3.14159265f;
 
 // The target's heading alone: the trailing view neither pitches nor rolls
 // with the body.

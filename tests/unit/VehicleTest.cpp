@@ -21,7 +21,6 @@ namespace busrun::testing {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kRadToDeg = 180.0f / 3.14159265f;
 
 float headingDegrees(const Transform& t) {
     const Vec3 f = t.forward();
