@@ -23,6 +23,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -620,7 +621,7 @@ void GameManagerU::WatchVideoToUnlockLvl() {
 void GameManagerU::MoveOnWatchVideoToUnlockLvl() {
     saveProgress();
     auto& settings = runtime().settings();
-    settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kMoveOnCoins);
+    wallet::add(settings, kMoveOnCoins);
     settings.setInt(keys::IsLevelSelection1, 1);
     runtime().time().timeScale = 1;
     invoke("nexttt", kMoveOnDelay);

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -61,7 +62,7 @@ void PassengerTrigger::speedCamera() {
     if (!bus || bus->speedKmh() <= kFineSpeedKmh) return;
     if (settings.getInt(keys::TotalCash) <= kFine || !cashDeductCounter) return;
     cashDeductCounter = false;
-    settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) - kFine);
+    wallet::add(settings, -kFine);
     settings.save();
     if (!level::shown(SpeedLimitText) && !level::shown(OverSpeedText)) ShowOverSpeedText();
 }

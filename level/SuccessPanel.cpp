@@ -6,6 +6,7 @@
 #include "ads/TarvikAdsManager.h"
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -14,7 +15,7 @@ void SuccessPanel::onEnable() {
     paid_ = 0;
     if (level::currentMode() == GameMode::STORY_MODE) {
         auto& settings = runtime().settings();
-        settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kLevelReward);
+        wallet::add(settings, kLevelReward);
         paid_ = kLevelReward;
     }
     showCoins();
@@ -35,7 +36,7 @@ void SuccessPanel::OnRewardedDone() {
     auto& log = runtime().log();
     log.line("coins " + std::to_string(settings.getInt(keys::TotalCash)));
     if (level::currentMode() == GameMode::STORY_MODE) {
-        settings.setInt(keys::TotalCash, settings.getInt(keys::TotalCash) + kVideoBonus);
+        wallet::add(settings, kVideoBonus);
         paid_ += kVideoBonus;
     }
     log.line("coins " + std::to_string(settings.getInt(keys::TotalCash)));

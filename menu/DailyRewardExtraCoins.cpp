@@ -4,6 +4,7 @@
 #include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -24,7 +25,7 @@ void DailyRewardExtraCoins::OnButtonClick() {
 void DailyRewardExtraCoins::onVideoCompleted() {
     auto& s = runtime().settings();
     if (s.getInt(keys::RewardNo, 0) != kRewardNo) return;
-    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kExtraCoins);
+    wallet::add(s, kExtraCoins);
     menu::refreshCoins();
     object().setActive(false);
     s.setInt(keys::RewardNo, 0);

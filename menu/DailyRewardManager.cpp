@@ -6,6 +6,7 @@
 #include "menu/StoreManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -66,7 +67,7 @@ void DailyRewardManager::payPrize(int dayIndex) {
 
 void DailyRewardManager::addCoins(int coins) {
     auto& s = runtime().settings();
-    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + coins);
+    wallet::add(s, coins);
 }
 
 void DailyRewardManager::HideBonusPanel() { setActive(dailyRewardMainPanel, false); }

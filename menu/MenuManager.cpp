@@ -10,6 +10,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -228,7 +229,7 @@ void MenuManager::Back() {
     GameModeManager* modes = GameModeManager::Instance.get();
     if (modes && modes->BetCash() > 0) {
         auto& s = runtime().settings();
-        s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + modes->BetCash());
+        wallet::add(s, modes->BetCash());
         modes->SetBetCash(0);
         menu::refreshCoins();
     }
@@ -269,8 +270,7 @@ void MenuManager::WatchVideo() {
 void MenuManager::Videoreward() {
     auto& s = runtime().settings();
     if (s.getInt(keys::RewardNo, 0) != kMenuCoinsReward) return;
-    const int coins = s.getInt(keys::TotalCash) + kMenuCoinsAmount;
-    s.setInt(keys::TotalCash, coins);
+    const int coins = wallet::add(s, kMenuCoinsAmount);
     runtime().log().line("coins " + std::to_string(coins));
     s.setInt(keys::RewardNo, 0);
     if (OnRewardEvent.hasSubscribers()) OnRewardEvent.raise();

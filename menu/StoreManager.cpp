@@ -10,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "platform/sdk/SdkServices.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -212,10 +213,9 @@ void StoreManager::Buy() {
     if (isBuy && bus) {
         std::string message = kNotEnoughCash;
         if (_TotalCash >= bus->_Price) {
-            _TotalCash -= bus->_Price;
+            // The wallet keeps whole coins; a half goes to the even neighbour.
+            _TotalCash = static_cast<float>(wallet::add(s, -std::llrint(bus->_Price)));
             showBalance();
-            // The wallet keeps whole coins; halves go to the even neighbour.
-            s.setInt(keys::TotalCash, static_cast<std::int32_t>(std::nearbyint(_TotalCash)));
             s.setInt(keys::playerLock(Index), 1);
             runtime().sdk().analytics.logDesignEvent(kDesignEvent);
             runtime().sdk().attribution.trackEvent(buyBusToken, kDesignEvent);
@@ -263,8 +263,7 @@ void StoreManager::AddCashWatchVideo() {
 }
 
 void StoreManager::RewardForWatchVideo() {
-    _TotalCash += kWatchVideoCash;
-    runtime().settings().setInt(keys::TotalCash, static_cast<std::int32_t>(_TotalCash));
+    _TotalCash = static_cast<float>(wallet::add(runtime().settings(), kWatchVideoCash));
     showBalance();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/LongLived.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -32,13 +33,13 @@ int GameModeManager::GetTime() const { return at(m_times, "time"); }
 
 void GameModeManager::GiveBetReward() {
     auto& s = runtime().settings();
-    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + at(m_rewards, "reward"));
+    wallet::add(s, at(m_rewards, "reward"));
 }
 
 void GameModeManager::PayForBetMode() {
     // No balance check here: the stake choice checks and refuses by itself.
     auto& s = runtime().settings();
-    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) - at(m_prices, "price"));
+    wallet::add(s, -static_cast<long long>(at(m_prices, "price")));
 }
 
 void GameModeManager::describe(Describe<GameModeManager>& d) {

@@ -9,6 +9,7 @@
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -165,7 +166,7 @@ void GameplayBetMode::VideoReward() {
     s.setInt(keys::RewardNo, 0);
     runtime().log().line("MAIN MENU");
     const int consolation = modes_ ? modes_->GetFailedReward() : 0;
-    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash, 0) + consolation);
+    wallet::add(s, consolation);
     BackToMenu();
 }
 

@@ -6,6 +6,7 @@
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -62,15 +63,14 @@ void MenuBetModeController::ChooseBet(int index) {
         return;
     }
     auto& s = runtime().settings();
-    const int wallet = s.getInt(keys::TotalCash, 0);
     const int stake = prices[static_cast<std::size_t>(index)];
-    if (wallet < stake) {
+    if (wallet::coins(s) < stake) {
         setActive(m_chooseScreen, false);
         setActive(m_notEnoughCoinsScreen, true);
         return;
     }
     modes->SetBetCash(stake);
-    s.setInt(keys::TotalCash, wallet - modes->BetCash());
+    wallet::add(s, -static_cast<long long>(modes->BetCash()));
     modes->SetBetIndex(index);
     menu::refreshCoins();
     setActive(m_busSelectionCanvas, true);
@@ -90,7 +90,7 @@ void MenuBetModeController::VideoReward() {
     if (!m_wathingVideo) return;
     m_wathingVideo = false;
     auto& s = runtime().settings();
-    s.setInt(keys::TotalCash, s.getInt(keys::TotalCash) + kVideoCoins);
+    wallet::add(s, kVideoCoins);
     menu::refreshCoins();
     CloseScreens();
 }

@@ -8,6 +8,7 @@
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 
@@ -172,7 +173,7 @@ bool PrivacyManager::pay() {
         menu::setActive(InSufficentCoins, true);
         return false;
     }
-    s.setInt(keys::TotalCash, coins - kOfferPrice);
+    wallet::add(s, -kOfferPrice);
     return true;
 }
 

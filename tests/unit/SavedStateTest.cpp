@@ -7,6 +7,7 @@
 #include "platform/SavedSettings.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
+#include "state/Wallet.h"
 
 namespace busrun {
 namespace {
@@ -58,6 +59,26 @@ TEST_F(SavedState, AnUnreadableDateReadsAsMissing) {
     }
     settings.setInt(keys::DateInitialized, 5);  // not even a text
     EXPECT_FALSE(saved::date(settings, keys::DateInitialized, us, log));
+}
+
+TEST_F(SavedState, TheWalletStopsAtTheLimitsInsteadOfWrappingRound) {
+    constexpr std::int32_t kTop = 2147483647;
+    constexpr std::int32_t kBottom = -2147483647 - 1;
+    struct Case { std::int32_t before; long long paid; std::int32_t after; };
+    const Case cases[] = {
+        {250, 5000, 5250},
+        {2147480000, 5000, kTop},
+        {kTop, 1, kTop},
+        {1000, -500, 500},
+        {kBottom + 10, -500, kBottom},
+        {0, 1LL << 62, kTop},
+        {0, -(1LL << 62), kBottom},
+    };
+    for (const Case& c : cases) {
+        settings.setInt(keys::TotalCash, c.before);
+        EXPECT_EQ(wallet::add(settings, c.paid), c.after) << c.before << " + " << c.paid;
+        EXPECT_EQ(wallet::coins(settings), c.after);
+    }
 }
 
 }  // namespace
