@@ -68,6 +68,7 @@ std::string usage() {
            "               and checks every press (no crash, no error logged, no dead end, ...);\n"
            "               --seed N --presses K (300) --seeds COUNT (1): seeds N to N+COUNT-1;\n"
            "               --replay FILE: the press list it printed, checked again step by step;\n"
+           "               --seasoned: the installs are a seasoned player's (levels 29, 500000 coins);\n"
            "               --ignore RULE: a rule not to report (crash, \"log error\", stuck, \"time scale\",\n"
            "               levels, mode)\n"
            "  --log        echo the game's log lines to standard error\n"

@@ -84,6 +84,17 @@ long long wholeNumber(const std::string& s, const char* what) {
     return v;
 }
 
+// A whole number that fits the game's 32-bit integers.
+long long int32Number(const std::string& s, const char* what) {
+    const long long v = wholeNumber(s, what);
+    if (v < INT32_MIN || v > INT32_MAX) throw ScriptError(std::string(what) + " does not fit a 32-bit integer, got " + s);
+    return v;
+}
+
+// Longer than any test or designer needs: a larger figure is a slip.
+constexpr double kMaxRunSeconds = 10'000'000;
+constexpr double kMaxLaunchKmh = 1000;
+
 double number(const std::string& s, const char* what) {
     try {
         std::size_t used = 0;
@@ -199,11 +210,44 @@ json savedValue(const SavedSettings& s, const std::string& key) {
 ScenarioRunner::ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err)
     : runtime_(runtime), out_(out), err_(err) {}
 
+namespace {
+
+// A script line longer than this is no script line: the input is refused
+// rather than read into memory without end.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+enum class Read { Line, End, TooLong, Failed };
+
+// The next line of the script, without its newline.
+Read readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::int_type c = 0;
+    while ((c = in.get()) != std::istream::traits_type::eof()) {
+        if (c == '\n') return Read::Line;
+        if (line.size() >= kMaxLineBytes) return Read::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    if (in.bad() || (in.fail() && !in.eof())) return Read::Failed;
+    return line.empty() ? Read::End : Read::Line;
+}
+
+}  // namespace
+
 int ScenarioRunner::run(std::istream& script) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    while (true) {
+        const Read read = readLine(script, line);
+        if (read == Read::End) break;
         ++number;
+        if (read == Read::Failed) {
+            err_ << "line " << number << ": error: the script cannot be read\n";
+            return kScriptError;
+        }
+        if (read == Read::TooLong) {
+            err_ << "line " << number << ": error: the line is longer than " << kMaxLineBytes << " bytes\n";
+            return kScriptError;
+        }
         const std::string body = trim(line);
         if (body.empty() || body[0] == '#') continue;
         try {
@@ -292,6 +336,7 @@ void ScenarioRunner::launch(const std::vector<std::string>& w) {
     auto* body = bus ? bus->get<Rigidbody>() : nullptr;
     if (!body) throw ScriptError("there is no bus (no active object tagged Player)");
     const double kmh = number(w[1], "KMH");
+    if (std::fabs(kmh) > kMaxLaunchKmh) throw ScriptError("KMH must be within ±" + std::to_string(static_cast<int>(kMaxLaunchKmh)) + ", got " + w[1]);
     body->setVelocity(bus->transform().forward() * static_cast<float>(kmh / 3.6));
 }
 
@@ -312,12 +357,14 @@ void ScenarioRunner::execute(const std::string& line) {
         need(w, 2, "run SECONDS");
         const double seconds = number(w[1], "SECONDS");
         if (seconds < 0) throw ScriptError("SECONDS must not be negative");
+        if (seconds > kMaxRunSeconds) throw ScriptError("SECONDS must be at most " + std::to_string(static_cast<long long>(kMaxRunSeconds)) + ", got " + w[1]);
         return frames(std::llround(seconds / kFrameSeconds));
     }
     if (cmd == "frames") {
         need(w, 2, "frames N");
         const long long n = wholeNumber(w[1], "N");
         if (n < 0) throw ScriptError("N must not be negative");
+        if (n > kMaxRunSeconds / kFrameSeconds) throw ScriptError("N must be at most the frames of " + std::to_string(static_cast<long long>(kMaxRunSeconds)) + " s, got " + w[1]);
         return frames(n);
     }
     if (cmd == "click" || cmd == "tap") return click(w);
@@ -379,14 +426,14 @@ void ScenarioRunner::prefs(const std::vector<std::string>& w, const std::string&
 
 void ScenarioRunner::play(const std::vector<std::string>& w) {
     need(w, 2, "play LEVEL [story|bet|event] [bus=N]");
-    const long long level = wholeNumber(w[1], "LEVEL");
+    const long long level = int32Number(w[1], "LEVEL");
     GameMode mode = GameMode::STORY_MODE;
     std::optional<long long> bus;
     for (std::size_t i = 2; i < w.size(); ++i) {
         if (w[i] == "story") mode = GameMode::STORY_MODE;
         else if (w[i] == "bet") mode = GameMode::BET_MODE;
         else if (w[i] == "event") mode = GameMode::EVENT_MODE;
-        else if (w[i].rfind("bus=", 0) == 0) bus = wholeNumber(w[i].substr(4), "bus");
+        else if (w[i].rfind("bus=", 0) == 0) bus = int32Number(w[i].substr(4), "bus");
         else throw ScriptError("play: unknown word " + w[i]);
     }
     scenes::createLongLivedServices(runtime_);
@@ -401,7 +448,9 @@ void ScenarioRunner::load(const std::vector<std::string>& w) {
     const SceneInfo* info = nullptr;
     long long index = 0;
     const auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), index);
-    if (ec == std::errc() && p == w[1].data() + w[1].size()) info = runtime_.sceneInfo(static_cast<int>(index));
+    const bool whole = ec == std::errc() && p == w[1].data() + w[1].size();
+    if (whole && (index < INT32_MIN || index > INT32_MAX)) throw ScriptError("no scene " + w[1]);
+    if (whole) info = runtime_.sceneInfo(static_cast<int>(index));
     else info = runtime_.sceneInfo(w[1]);
     if (!info) throw ScriptError("no scene " + w[1]);
     runtime_.loadSceneNow(*info);

@@ -68,7 +68,12 @@ int runCampaign(busrun::GameOptions options) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = busrun::parseCommandLine(argc, argv, error);
+    std::optional<busrun::GameOptions> options;
+    try {
+        options = busrun::parseCommandLine(argc, argv, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     if (!options) {
         std::cerr << "busrun: " << error << '\n' << busrun::usage();
         return 2;

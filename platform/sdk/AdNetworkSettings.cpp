@@ -74,7 +74,7 @@ const Field* fieldNamed(std::string_view key) {
     return nullptr;
 }
 
-std::string unknownKey(const std::string& key) { return "unknown ad network setting \"" + key + "\""; }
+std::string unknownKey(const std::string& key) { return "unknown ad network setting \"" + sdk::printable(key) + "\""; }
 
 // What a document did not apply: the first wrong value, and every key that
 // names no setting (a typo, or a setting of another build).
@@ -146,7 +146,7 @@ AdNetworkSettingsResult loadAdNetworkSettings(const std::filesystem::path& file)
 
 std::string applyAdNetworkSetting(AdNetworkSettings& settings, std::string_view keyValue) {
     const auto equals = keyValue.find('=');
-    if (equals == std::string_view::npos) return "expected key=value, got \"" + std::string(keyValue) + "\"";
+    if (equals == std::string_view::npos) return "expected key=value, got \"" + sdk::printable(keyValue) + "\"";
     const std::string key(keyValue.substr(0, equals));
     const std::string valueText(keyValue.substr(equals + 1));
     const Field* field = fieldNamed(key);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
@@ -33,6 +35,7 @@ Outcome runScript(const std::string& script) {
 }
 
 TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
+    const std::string overlong = "echo " + std::string(70000, 'a') + "\n";
     struct Case { const char* script; int status; const char* message; };
     const Case cases[] = {
         {"# a comment\n\nplay 3\nexpect scene == \"GamePlay\"\n", 0, ""},
@@ -48,12 +51,33 @@ TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
         {"play 3\ncall GameManagerU.TimeScale\n", 2, "expected 1 argument(s), got 0"},
         {"expect GameManagerU.isPause == false\n", 2, "no live GameManagerU"},
         {"run -1\n", 2, "must not be negative"},
+        // Figures beyond what the game can take are refused, not wrapped.
+        {"run 1e308\n", 2, "SECONDS must be at most"},
+        {"frames 9223372036854775807\n", 2, "N must be at most"},
+        {"load 4294967296\n", 2, "no scene 4294967296"},
+        {"play 2147483648\n", 2, "LEVEL does not fit a 32-bit integer"},
+        {"play 2 bus=2147483648\n", 2, "bus does not fit a 32-bit integer"},
+        {"play 2\nframes 1\nlaunch 1e308\n", 2, "KMH must be within"},
+        {overlong.c_str(), 2, "line 1: error: the line is longer than 65536 bytes"},
     };
     for (const auto& c : cases) {
         const Outcome o = runScript(c.script);
         EXPECT_EQ(o.status, c.status) << c.script << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.script << "\nstderr: " << o.err;
     }
+}
+
+TEST(ScenarioRunner, AScriptThatCannotBeReadIsAnError) {
+    Runtime runtime;
+    GameOptions options;
+    options.headless = true;
+    options.settingsInMemory = true;
+    setUpGame(runtime, options);
+    std::ostringstream out, err;
+    ScenarioRunner runner(runtime, out, err);
+    std::ifstream folder(".");  // a folder opens, but does not read
+    EXPECT_EQ(runner.run(folder), ScenarioRunner::kScriptError);
+    EXPECT_NE(err.str().find("the script cannot be read"), std::string::npos) << err.str();
 }
 
 TEST(ScenarioRunner, PathsComparisonsAndSavedValues) {

@@ -106,6 +106,24 @@ TEST(SdkSettingsFile, CommandLineOverridesTheFileAndBadOverridesAreRefused) {
     EXPECT_NE(error.find("fillRate"), std::string::npos) << error;
 }
 
+TEST(SdkSettingsFile, ARejectedValueIsShownShortAndPrintableWhateverItHolds) {
+    const std::string huge = "rewardedVideo.noFill=" + std::string(5000, 'x');
+    struct Case { const char* what; std::string flag; const char* shown; };
+    const Case cases[] = {
+        {"not UTF-8", "rewardedVideo.noFill=\xff\xfe", "got \"\\xFF\\xFE\""},
+        {"a key that is not UTF-8", "\xff=1", "\"\\xFF\""},
+        {"control characters", "rewardedVideo.noFill=a\x1b[2Jb", "got \"a\\x1B[2Jb\""},
+        {"far too long", huge, "..."},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"busrun", "--ads", c.flag.c_str()};
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(3, argv, error)) << c.what;
+        EXPECT_NE(error.find(c.shown), std::string::npos) << c.what << ": " << error;
+        EXPECT_LT(error.size(), 300u) << c.what;
+    }
+}
+
 TEST(ServiceJournals, EventsAreAppendedAsJsonLinesAndKeptWhenTheFileCannotBeWritten) {
     testkit::TempFolder folder;
     Log log;
