@@ -1,7 +1,7 @@
 #include "menu/MenuCalls.h"
 
-#include "level/GeneralAudioManager.h"
-#include "level/MyEarning.h"
+#include "menu/GeneralAudioManager.h"
+#include "modes/MyEarning.h"
 
 namespace busrun::menu {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modes/GameMode.h"
+#include "modes/RewardEvent.h"
 #include "platform/Event.h"
 #include "platform/Reflect.h"
 #include "platform/ui/Image.h"
@@ -54,7 +55,7 @@ public:
     std::shared_ptr<AsyncSceneLoad> asyncLoader;
 
     // Raised after the free-coins video has paid.
-    static inline Event<> OnRewardEvent;
+    static inline Event<>& OnRewardEvent = rewardEvent();
     // Invoked when an event-mode level is about to load.
     Event<> OnPlayScene;
 

@@ -5,7 +5,7 @@
 #include "level/EngineStartButton.h"
 #include "level/GameManagerU.h"
 #include "level/GasReward.h"
-#include "level/MyEarning.h"
+#include "modes/MyEarning.h"
 #include "level/NeedMoreFuelPanel.h"
 #include "level/PassengerTrigger.h"
 #include "level/ReviveButtons.h"

@@ -2,8 +2,8 @@
 // a 1280x720 screen (see UiFactory.h).
 
 #include "ads/Forpopupoffpermanent.h"
-#include "level/GeneralAudioManager.h"
-#include "level/MyEarning.h"
+#include "menu/GeneralAudioManager.h"
+#include "modes/MyEarning.h"
 #include "menu/Fade.h"
 #include "menu/LevelSelection.h"
 #include "menu/LevelSelectionDemo.h"

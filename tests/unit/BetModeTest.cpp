@@ -5,7 +5,7 @@
 
 #include "GameSession.h"
 #include "modes/GameModeManager.h"
-#include "modes/GameplayBetMode.h"
+#include "level/GameplayBetMode.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -18,7 +18,7 @@
 #include "level/DestroyCustom.h"
 #include "level/GameManagerU.h"
 #include "level/GiveWay.h"
-#include "level/GeneralAudioManager.h"
+#include "menu/GeneralAudioManager.h"
 #include "level/RestartButtonDisplayHandler.h"
 #include "level/Rotate.h"
 #include "level/TrafficWay.h"

@@ -1,4 +1,4 @@
-#include "level/GeneralAudioManager.h"
+#include "menu/GeneralAudioManager.h"
 
 namespace busrun {
 

@@ -1,8 +1,8 @@
-#include "level/MyEarning.h"
+#include "modes/MyEarning.h"
 
 #include <string>
 
-#include "menu/MenuManager.h"
+#include "modes/RewardEvent.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
@@ -18,12 +18,12 @@ void MyEarning::awake() { instance = Ref<MyEarning>(this); }
 
 void MyEarning::onEnable() {
     // The menu's free coins change the wallet while this display is up.
-    subscription_ = MenuManager::OnRewardEvent.subscribe([this] { UpdateCash(); });
+    subscription_ = rewardEvent().subscribe([this] { UpdateCash(); });
     if (Text* label = earningText.get())
         label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash, kShownWithoutWallet));
 }
 
-void MyEarning::onDisable() { MenuManager::OnRewardEvent.unsubscribe(subscription_); }
+void MyEarning::onDisable() { rewardEvent().unsubscribe(subscription_); }
 
 void MyEarning::UpdateCash() {
     if (Text* label = earningText.get()) label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash));

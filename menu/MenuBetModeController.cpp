@@ -1,4 +1,4 @@
-#include "modes/MenuBetModeController.h"
+#include "menu/MenuBetModeController.h"
 
 #include "ads/TarvikAdsManager.h"
 #include "menu/MenuCalls.h"

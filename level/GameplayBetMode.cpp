@@ -1,11 +1,11 @@
-#include "modes/GameplayBetMode.h"
+#include "level/GameplayBetMode.h"
 
 #include <algorithm>
 
 #include "ads/TarvikAdsManager.h"
 #include "level/GameManagerU.h"
 #include "level/LevelSeams.h"
-#include "menu/MenuCalls.h"
+#include "level/LevelHelpers.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -13,7 +13,7 @@
 
 namespace busrun {
 
-using menu::setActive;
+using level::setActive;
 
 // ---- life cycle ---------------------------------------------------------------------
 
