@@ -10,15 +10,15 @@
 #include "ads/ZentivoAds.h"
 #include "level/GasReward.h"
 #include "level/LevelHelpers.h"
-#include "level/LevelSeams.h"
 #include "level/PassengerTrigger.h"
+#include "level/ServiceHooks.h"
 #include "level/levelTimer.h"
 #include "modes/GameModeManager.h"
 #include "modes/PlayRequest.h"
 #include "platform/Animator.h"
-#include "platform/ui/Image.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/SavedKeys.h"
@@ -279,8 +279,8 @@ void GameManagerU::watchVideo() {
 
 void GameManagerU::OnClickOK() {
     setActive(enginePanel, true);
-    const auto& seams = LevelSeams::get();
-    if (seams.interstitialInDriveActive && seams.interstitialInDriveActive())
+    const auto& hooks = ServiceHooks::get();
+    if (hooks.interstitialInDriveActive && hooks.interstitialInDriveActive())
         if (auto* ads = TarvikAdsManager::instance.get()) ads->showInterstitialAd(kStartInterstitial);
     showGameplay();
 }
@@ -334,7 +334,7 @@ void GameManagerU::OnClickHome() {
     if (levelSuccess) {
         MenuButton = true;
         levelSuccess = false;
-        const auto& popup = LevelSeams::get().showCrossPromotion;
+        const auto& popup = ServiceHooks::get().showCrossPromotion;
         if (!popup || !popup()) continueWithoutCrossPromotion();
         return;
     }
@@ -489,8 +489,8 @@ void GameManagerU::showlevelComplete() {
             break;
         case GameMode::EVENT_MODE: {
             log.line("Level Completed call");
-            const auto& seams = LevelSeams::get();
-            LevelSeams::call(seams.showEventCompletion, seams.eventTitle ? seams.eventTitle() : std::string());
+            const auto& hooks = ServiceHooks::get();
+            ServiceHooks::call(hooks.showEventCompletion, hooks.eventTitle ? hooks.eventTitle() : std::string());
             CheckforPanel();
             log.line("Level showlevelComplete call 1");
             break;
@@ -579,7 +579,7 @@ void GameManagerU::SendLog() {
 }
 
 void GameManagerU::CollectEventItem() {
-    LevelSeams::call(LevelSeams::get().collectEvent);
+    ServiceHooks::call(ServiceHooks::get().collectEvent);
     menu();
 }
 
@@ -608,7 +608,7 @@ void GameManagerU::showLevelFailed() {
             // The bet's failure screen is the one screen left.
             SetActivePanel(false, false, false, false, false, false, false);
             LevelFailBool = true;
-            LevelSeams::call(LevelSeams::get().openBetFailedScreen);
+            ServiceHooks::call(ServiceHooks::get().openBetFailedScreen);
             break;
     }
     runtime().time().timeScale = ZeroTime;
@@ -730,7 +730,7 @@ void GameManagerU::OnClickNext() {
         if (levelSuccess) {
             MenuButton = false;
             levelSuccess = false;
-            const auto& popup = LevelSeams::get().showCrossPromotion;
+            const auto& popup = ServiceHooks::get().showCrossPromotion;
             if (!popup || !popup()) continueWithoutCrossPromotion();
         } else if (currentMode() == GameMode::EVENT_MODE) {
             menu();

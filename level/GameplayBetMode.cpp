@@ -4,8 +4,8 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "level/GameManagerU.h"
-#include "level/LevelSeams.h"
 #include "level/LevelHelpers.h"
+#include "level/ServiceHooks.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -22,7 +22,7 @@ void GameplayBetMode::awake() {
     // The level controller opens the failure screen of a lost bet through
     // this hook. It goes to whichever bet component is current, so it stays
     // valid from level to level; one that a tool put in place is left alone.
-    auto& failedScreen = LevelSeams::get().openBetFailedScreen;
+    auto& failedScreen = ServiceHooks::get().openBetFailedScreen;
     if (!failedScreen)
         failedScreen = [] {
             if (GameplayBetMode* bet = Instance.get()) bet->OpenFailedScreen();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GameSession.h"
-#include "level/LevelSeams.h"
+#include "level/ServiceHooks.h"
 #include "menu/MenuManager.h"
 #include "platform/Object.h"
 #include "platform/sdk/SdkServices.h"
@@ -19,16 +19,16 @@ namespace {
 class LevelOutcome : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = LevelSeams::get();
+        saved_ = ServiceHooks::get();
     }
-    void TearDown() override { LevelSeams::get() = saved_; }
+    void TearDown() override { ServiceHooks::get() = saved_; }
 
     testkit::GameSession game_;
     std::vector<std::string> design_;
     std::vector<std::pair<std::string, std::string>> attribution_;
 
 private:
-    LevelSeams saved_;
+    ServiceHooks saved_;
 };
 
 // Levels 1, 3, 5 and 10 report their completion, each with its own token.
@@ -67,7 +67,7 @@ TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.popupShows ? " with popup" : " without popup"));
         int shown = 0;
-        LevelSeams::get().showCrossPromotion = [&] {
+        ServiceHooks::get().showCrossPromotion = [&] {
             ++shown;
             return c.popupShows;
         };
@@ -88,10 +88,10 @@ TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
 TEST_F(LevelOutcome, AnEventLevelEndsOnTheEventsPopup) {
     std::vector<std::string> titles;
     int collected = 0;
-    auto& seams = LevelSeams::get();
-    seams.eventTitle = [] { return std::string("Winter Cup"); };
-    seams.showEventCompletion = [&](const std::string& title) { titles.push_back(title); };
-    seams.collectEvent = [&] { ++collected; };
+    auto& hooks = ServiceHooks::get();
+    hooks.eventTitle = [] { return std::string("Winter Cup"); };
+    hooks.showEventCompletion = [&](const std::string& title) { titles.push_back(title); };
+    hooks.collectEvent = [&] { ++collected; };
     game_.run("play 9 event");
     game_.frames(1);
     game_.run("call GameManagerU.showlevelComplete");
@@ -107,7 +107,7 @@ TEST_F(LevelOutcome, AnEventLevelEndsOnTheEventsPopup) {
 // screens stay as they are.
 TEST_F(LevelOutcome, AFailedBetOpensTheBetFailureScreen) {
     int opened = 0;
-    LevelSeams::get().openBetFailedScreen = [&] { ++opened; };
+    ServiceHooks::get().openBetFailedScreen = [&] { ++opened; };
     game_.run("play 9 bet");
     game_.frames(1);
     game_.run("call GameManagerU.showLevelFailed");

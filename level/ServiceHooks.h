@@ -1,16 +1,20 @@
 #pragma once
-// Where the level reaches services that the game does not have yet: the
-// remote switch for the start-of-drive advert, the cross-promotion popup,
-// the live-ops event and the bet mode's failure screen. Each hook is empty until its service installs itself, and
-// an empty hook does nothing at all: none of them pretends the service is
-// there.
+// Services that install themselves for the level: the remote switch for the
+// start-of-drive advert, the cross-promotion popup, the live-ops event and
+// the bet mode's failure screen. The level calls a hook without knowing who
+// answers it; a service that lives above the level (or beside it) fills its
+// hook in when it starts and empties it when it goes. An empty hook does
+// nothing at all: none of them pretends the service is there.
+//
+// A new service the level must reach: add a std::function here, call it
+// through call() in the level, and assign it from the service's own start.
 
 #include <functional>
 #include <string>
 
 namespace busrun {
 
-struct LevelSeams {
+struct ServiceHooks {
     // Remote value: show an interstitial when the drive starts.
     std::function<bool()> interstitialInDriveActive;
     // Cross-promotion popup after a level; closing it continues the route.
@@ -24,9 +28,9 @@ struct LevelSeams {
     std::function<void(const std::string& title)> showEventCompletion;
     std::function<void()> collectEvent;
 
-    static LevelSeams& get() {
-        static LevelSeams seams;
-        return seams;
+    static ServiceHooks& get() {
+        static ServiceHooks installed;
+        return installed;
     }
 
     template <class F, class... A>
