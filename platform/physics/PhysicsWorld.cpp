@@ -9,6 +9,7 @@
 
 #include "platform/Object.h"
 #include "platform/Runtime.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ExactRay.h"
 #include "platform/physics/Rigidbody.h"
@@ -30,11 +31,6 @@ constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kTriggerMask = kBodyGroup;
 constexpr int kBodyMask = btBroadphaseProxy::AllFilter;
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter & ~kStaticGroup & ~kTriggerGroup;
-
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 Vec3 scaled(Vec3 a, Vec3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
 
@@ -530,93 +526,38 @@ void PhysicsWorld::removeStepListener(const void* owner) {
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 
-// ---- Collider -------------------------------------------------------------------------
+void PhysicsWorld::addCollider(Collider& collider) { impl_->addCollider(collider); }
+void PhysicsWorld::removeCollider(Collider& collider) { impl_->removeCollider(collider); }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    for (Object* o = &object(); o; o = o->parent())
-        if (auto* rb = o->get<Rigidbody>()) return rb;
-    return nullptr;
+void PhysicsWorld::replaceCollider(Collider& collider) {
+    if (!collider.slot_) return;
+    impl_->unplaceCollider(*collider.slot_);
+    impl_->placeCollider(*collider.slot_);
 }
 
-void Collider::onEnable() { runtime().physics().impl_->addCollider(*this); }
-void Collider::onDisable() {
-    if (runtime().hasPhysics()) runtime().physics().impl_->removeCollider(*this);
-}
-void Collider::onDestroy() { onDisable(); }
+void PhysicsWorld::addBody(Rigidbody& rigidbody) { impl_->addBody(rigidbody); }
+void PhysicsWorld::removeBody(Rigidbody& rigidbody) { impl_->deleteBody(rigidbody); }
 
-void Collider::shapeChanged() {
-    if (!slot_) return;
-    auto& impl = *runtime().physics().impl_;
-    impl.unplaceCollider(*slot_);
-    impl.placeCollider(*slot_);
+void PhysicsWorld::motionTypeChanged(Rigidbody& rigidbody) {
+    if (rigidbody.slot_ && rigidbody.slot_->body) impl_->setKinematic(*rigidbody.slot_);
 }
 
-void Collider::describe(Describe<Collider>& d) {
-    d.field("kind", &Collider::kind).field("size", &Collider::size).field("center", &Collider::center)
-     .field("radius", &Collider::radius).field("isTrigger", &Collider::isTrigger).field("friction", &Collider::friction);
+btRigidBody* PhysicsWorld::bulletBody(const Rigidbody& rigidbody) {
+    BodySlot* slot = rigidbody.slot_;
+    if (!slot) return nullptr;
+    if (slot->dirty) impl_->rebuild(*slot);
+    return slot->body.get();
 }
 
-// ---- Rigidbody ---------------------------------------------------------------------------
-
-void Rigidbody::onEnable() { runtime().physics().impl_->addBody(*this); }
-void Rigidbody::onDisable() {
-    if (runtime().hasPhysics()) runtime().physics().impl_->deleteBody(*this);
-}
-void Rigidbody::onDestroy() { onDisable(); }
-
-void Rigidbody::setKinematic(bool kinematic) {
-    if (kinematic == kinematic_) return;
-    kinematic_ = kinematic;
-    if (slot_ && slot_->body) runtime().physics().impl_->setKinematic(*slot_);
-}
-
-btRigidBody* Rigidbody::body() const {
-    if (!slot_) return nullptr;
-    if (slot_->dirty) runtime().physics().impl_->rebuild(*slot_);
-    return slot_->body.get();
-}
-
-Vec3 Rigidbody::velocity() const {
-    const btRigidBody* b = body();
-    return b && !kinematic_ ? vec(b->getLinearVelocity()) : Vec3{};
-}
-
-void Rigidbody::setVelocity(Vec3 v) {
-    if (btRigidBody* b = body(); b && !kinematic_) {
-        b->setLinearVelocity(bt(v));
-        b->activate(true);
-    }
-}
-
-Vec3 Rigidbody::angularVelocity() const {
-    const btRigidBody* b = body();
-    return b && !kinematic_ ? vec(b->getAngularVelocity()) : Vec3{};
-}
-
-void Rigidbody::setAngularVelocity(Vec3 v) {
-    if (btRigidBody* b = body(); b && !kinematic_) {
-        b->setAngularVelocity(bt(v));
-        b->activate(true);
-    }
-}
-
-void Rigidbody::teleport(Vec3 position, Quat rotation) {
-    object().transform().setPosition(position);
-    object().transform().setRotation(rotation);
-    if (btRigidBody* b = body()) {
-        const btTransform pose = poseOf(object()) * runtime().physics().impl_->centreOfMass(*this);
-        b->setWorldTransform(pose);
-        if (slot_->motion) slot_->motion->pose = pose;
-        slot_->written = poseOf(object());
-        b->activate(true);
-    }
-}
-
-void Rigidbody::describe(Describe<Rigidbody>& d) {
-    d.field("mass", &Rigidbody::mass).field("useGravity", &Rigidbody::useGravity)
-     .field("centerOfMass", &Rigidbody::centerOfMass)
-     .property("isKinematic", &Rigidbody::isKinematic).operation("setKinematic", &Rigidbody::setKinematic)
-     .property("velocity", &Rigidbody::velocity).operation("setVelocity", &Rigidbody::setVelocity);
+void PhysicsWorld::placeBody(Rigidbody& rigidbody) {
+    btRigidBody* body = bulletBody(rigidbody);
+    if (!body) return;
+    BodySlot& slot = *rigidbody.slot_;
+    const btTransform pose = poseOf(rigidbody.object()) * impl_->centreOfMass(rigidbody);
+    body->setWorldTransform(pose);
+    if (slot.motion) slot.motion->pose = pose;
+    slot.written = poseOf(rigidbody.object());
+    body->activate(true);
 }
 
 }  // namespace busrun

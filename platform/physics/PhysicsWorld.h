@@ -15,6 +15,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btRigidBody;
 
 namespace busrun {
 
@@ -58,8 +59,22 @@ public:
     std::size_t colliderCount() const;
 
 private:
+    // What colliders and bodies ask of the world while they are enabled.
     friend class Collider;
     friend class Rigidbody;
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    // Makes the collider's shape and pose again from its object.
+    void replaceCollider(Collider& collider);
+    void addBody(Rigidbody& rigidbody);
+    void removeBody(Rigidbody& rigidbody);
+    // After the body was made kinematic or dynamic.
+    void motionTypeChanged(Rigidbody& rigidbody);
+    // The Bullet body, made again first if its colliders have changed.
+    btRigidBody* bulletBody(const Rigidbody& rigidbody);
+    // Puts the body where its object now is.
+    void placeBody(Rigidbody& rigidbody);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

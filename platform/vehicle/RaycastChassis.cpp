@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/BulletMath.h"
 #include "platform/vehicle/WheelRaycaster.h"
 
 namespace busrun {
@@ -35,9 +36,6 @@ constexpr float kTyreGrip = 1.1f;
 constexpr float kRollInfluence = 0.5f;
 constexpr float kAxleTolerance = 0.2f;  // m along the body: wheels this close share an axle
 
-
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // Right, up and forward are the body's x, y and z: the axle points left so
 // that the wheels roll forward along +z.

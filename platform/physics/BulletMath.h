@@ -1,0 +1,16 @@
+#pragma once
+// The platform's vectors and rotations to Bullet's and back.
+
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btVector3.h>
+
+#include "platform/Math.h"
+
+namespace busrun {
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+}  // namespace busrun
