@@ -47,3 +47,5 @@ void EndStand::describe(Describe<EndStand>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(EndStand)

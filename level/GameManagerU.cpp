@@ -968,3 +968,5 @@ void GameManagerU::describe(Describe<GameManagerU>& d) {
 Json GameManagerU::allOperationState() const { return describeLoad(ALLOperation); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GameManagerU)

@@ -46,3 +46,5 @@ void GasReward::describe(Describe<GasReward>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GasReward)

@@ -39,3 +39,5 @@ void NeedMoreFuelPanel::describe(Describe<NeedMoreFuelPanel>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(NeedMoreFuelPanel)

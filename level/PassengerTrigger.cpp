@@ -135,3 +135,5 @@ void PassengerTrigger::describe(Describe<PassengerTrigger>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(PassengerTrigger)

@@ -37,3 +37,5 @@ void ReviveButtons::describe(Describe<ReviveButtons>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(ReviveButtons)

@@ -52,3 +52,5 @@ void SuccessPanel::describe(Describe<SuccessPanel>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(SuccessPanel)

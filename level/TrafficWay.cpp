@@ -36,3 +36,5 @@ void TrafficWay::onDisable() { inside_.clear(); }
 void TrafficWay::describe(Describe<TrafficWay>& d) { d.property("taken", &TrafficWay::taken); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(TrafficWay)

@@ -74,3 +74,5 @@ void levelTimer::describe(Describe<levelTimer>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(levelTimer)

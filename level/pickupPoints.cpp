@@ -95,3 +95,5 @@ void pickupPoints::describe(Describe<pickupPoints>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(pickupPoints)

@@ -194,3 +194,5 @@ void GameplayBetMode::describe(Describe<GameplayBetMode>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GameplayBetMode)

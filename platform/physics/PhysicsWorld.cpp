@@ -620,3 +620,6 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Collider)
+BUSRUN_REGISTER_CLASS(Rigidbody)
