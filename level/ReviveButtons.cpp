@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/ShowHide.h"
 #include "level/levelTimer.h"
 #include "platform/ui/UiRect.h"
 

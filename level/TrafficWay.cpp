@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/LevelHelpers.h"
+#include "level/BusContact.h"
 #include "level/TrafficStopper.h"
 
 namespace busrun {

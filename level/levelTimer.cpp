@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/CurrentPlay.h"
+#include "platform/Runtime.h"
 #include "platform/ui/Text.h"
 
 namespace busrun {
