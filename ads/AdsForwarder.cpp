@@ -49,3 +49,5 @@ void AdsForwarder::describe(Describe<AdsForwarder>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(AdsForwarder)

@@ -134,3 +134,5 @@ void AppOpenAdManager::describe(Describe<AppOpenAdManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(AppOpenAdManager)

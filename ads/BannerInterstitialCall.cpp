@@ -19,3 +19,5 @@ void BannerInterstitialCall::onDisable() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(BannerInterstitialCall)

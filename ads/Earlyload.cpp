@@ -35,3 +35,5 @@ void Earlyload::describe(Describe<Earlyload>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Earlyload)

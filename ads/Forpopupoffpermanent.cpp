@@ -25,3 +25,5 @@ void Forpopupoffpermanent::describe(Describe<Forpopupoffpermanent>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Forpopupoffpermanent)

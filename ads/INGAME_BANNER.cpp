@@ -13,3 +13,5 @@ void INGAME_BANNER::onDisable() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(INGAME_BANNER)

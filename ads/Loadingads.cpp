@@ -9,3 +9,5 @@ void Loadingads::start() { invoke("of", kOffAfterSeconds); }
 void Loadingads::of() { object().setActive(false); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Loadingads)

@@ -13,3 +13,5 @@ void Myfourpanelads::onEnable() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Myfourpanelads)

@@ -72,3 +72,5 @@ void NerovaManager::describe(Describe<NerovaManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(NerovaManager)

@@ -35,3 +35,5 @@ void Newearlyloading::describe(Describe<Newearlyloading>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Newearlyloading)

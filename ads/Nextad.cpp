@@ -13,3 +13,5 @@ void Nextad::onEnable() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Nextad)

@@ -40,3 +40,5 @@ void Oneee::showBanner() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Oneee)

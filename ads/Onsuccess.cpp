@@ -10,3 +10,5 @@ void Onsuccess::onEnable() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Onsuccess)

@@ -314,3 +314,5 @@ void TarvikAdsManager::describe(Describe<TarvikAdsManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(TarvikAdsManager)

@@ -22,3 +22,5 @@ void UIManager::describe(Describe<UIManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(UIManager)

@@ -167,3 +167,5 @@ void ZentivoAds::describe(Describe<ZentivoAds>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(ZentivoAds)

@@ -13,3 +13,5 @@ void onsssss::a() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(onsssss)

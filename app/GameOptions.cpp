@@ -243,7 +243,6 @@ void setUpGame(Runtime& runtime, const GameOptions& o) {
     }
     runtime.random().seed(o.seed);
     setUpServices(runtime, o);
-    scenes::describeAllClasses();
     scenes::registerAll(runtime);
 }
 

@@ -65,3 +65,5 @@ void AnimControl::describe(Describe<AnimControl>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(AnimControl)

@@ -449,3 +449,5 @@ void Autopilot::describe(Describe<Autopilot>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Autopilot)

@@ -9,3 +9,5 @@ void BackTrigger::onTriggerStay(Collider& other) { holdTrafficCar(other); }
 void BackTrigger::onTriggerExit(Collider& other) { releaseTrafficCar(other); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(BackTrigger)

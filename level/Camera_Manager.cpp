@@ -61,3 +61,5 @@ void Camera_Manager::applyGlass(int shownCamera) const {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Camera_Manager)

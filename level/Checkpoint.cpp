@@ -26,3 +26,5 @@ void Checkpoint::onTriggerEnter(Collider& other) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Checkpoint)

@@ -21,3 +21,5 @@ void CustomEventTriggers::describe(Describe<CustomEventTriggers>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(CustomEventTriggers)

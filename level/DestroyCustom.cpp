@@ -15,3 +15,5 @@ void DestroyCustom::update() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DestroyCustom)

@@ -1,7 +1,9 @@
 #include "level/EndStand.h"
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/BusContact.h"
+#include "level/CurrentPlay.h"
+#include "level/ShowHide.h"
 #include "level/pickupPoints.h"
 
 namespace busrun {
@@ -47,3 +49,5 @@ void EndStand::describe(Describe<EndStand>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(EndStand)

@@ -70,3 +70,5 @@ void EngineStartButton::describe(Describe<EngineStartButton>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(EngineStartButton)

@@ -9,7 +9,9 @@
 #include "ads/TarvikAdsManager.h"
 #include "ads/ZentivoAds.h"
 #include "level/GasReward.h"
-#include "level/LevelHelpers.h"
+#include "level/BusContact.h"
+#include "level/CurrentPlay.h"
+#include "level/ShowHide.h"
 #include "level/PassengerTrigger.h"
 #include "level/ServiceHooks.h"
 #include "level/levelTimer.h"
@@ -968,3 +970,5 @@ void GameManagerU::describe(Describe<GameManagerU>& d) {
 Json GameManagerU::allOperationState() const { return describeLoad(ALLOperation); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GameManagerU)

@@ -4,8 +4,8 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
 #include "level/ServiceHooks.h"
+#include "level/ShowHide.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -194,3 +194,5 @@ void GameplayBetMode::describe(Describe<GameplayBetMode>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GameplayBetMode)

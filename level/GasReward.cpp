@@ -1,7 +1,8 @@
 #include "level/GasReward.h"
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/CurrentPlay.h"
+#include "level/RewardedVideoRequest.h"
 #include "ads/TarvikAdsManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -46,3 +47,5 @@ void GasReward::describe(Describe<GasReward>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GasReward)

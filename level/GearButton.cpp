@@ -39,3 +39,5 @@ void GearButton::ChangeGear() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GearButton)

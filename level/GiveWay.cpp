@@ -68,3 +68,5 @@ void GiveWay::describe(Describe<GiveWay>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GiveWay)

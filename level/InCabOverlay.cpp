@@ -27,3 +27,5 @@ void InCabOverlay::cameraMoved() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(InCabOverlay)

@@ -35,3 +35,5 @@ void LevelRoute::describe(Describe<LevelRoute>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(LevelRoute)

@@ -1,7 +1,7 @@
 #include "level/NeedMoreFuelPanel.h"
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/RewardedVideoRequest.h"
 #include "ads/TarvikAdsManager.h"
 #include "platform/ui/Image.h"
 #include "state/SavedKeys.h"
@@ -39,3 +39,5 @@ void NeedMoreFuelPanel::describe(Describe<NeedMoreFuelPanel>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(NeedMoreFuelPanel)

@@ -1,8 +1,11 @@
 #include "level/PassengerTrigger.h"
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/CurrentPlay.h"
+#include "level/ShowHide.h"
 #include "platform/Animator.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/SavedKeys.h"
@@ -135,3 +138,5 @@ void PassengerTrigger::describe(Describe<PassengerTrigger>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(PassengerTrigger)

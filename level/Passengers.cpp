@@ -27,3 +27,5 @@ void Passengers::describe(Describe<Passengers>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Passengers)

@@ -12,3 +12,5 @@ void RestartButtonDisplayHandler::onEnable() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(RestartButtonDisplayHandler)

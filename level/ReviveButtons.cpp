@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/ShowHide.h"
 #include "level/levelTimer.h"
 #include "platform/ui/UiRect.h"
 
@@ -37,3 +37,5 @@ void ReviveButtons::describe(Describe<ReviveButtons>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(ReviveButtons)

@@ -16,3 +16,5 @@ void Rotate::update() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Rotate)

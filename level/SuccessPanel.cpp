@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "level/LevelHelpers.h"
+#include "level/CurrentPlay.h"
+#include "level/RewardedVideoRequest.h"
 #include "ads/TarvikAdsManager.h"
 #include "platform/ui/Text.h"
 #include "state/SavedKeys.h"
@@ -52,3 +53,5 @@ void SuccessPanel::describe(Describe<SuccessPanel>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(SuccessPanel)

@@ -25,3 +25,5 @@ void SwithCamras::AgainTrue() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(SwithCamras)

@@ -27,3 +27,5 @@ void TollBarrier::describe(Describe<TollBarrier>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(TollBarrier)

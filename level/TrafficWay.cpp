@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/LevelHelpers.h"
+#include "level/BusContact.h"
 #include "level/TrafficStopper.h"
 
 namespace busrun {
@@ -36,3 +36,5 @@ void TrafficWay::onDisable() { inside_.clear(); }
 void TrafficWay::describe(Describe<TrafficWay>& d) { d.property("taken", &TrafficWay::taken); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(TrafficWay)

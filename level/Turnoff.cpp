@@ -17,3 +17,5 @@ void Turnoff::onEnable() {
 void Turnoff::onDisable() { cancelInvoke(kHideCall); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Turnoff)

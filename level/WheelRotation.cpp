@@ -19,3 +19,5 @@ void WheelRotation::update() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(WheelRotation)

@@ -10,3 +10,5 @@ void csRotate::update() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(csRotate)

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/CurrentPlay.h"
+#include "platform/Runtime.h"
 #include "platform/ui/Text.h"
 
 namespace busrun {
@@ -74,3 +75,5 @@ void levelTimer::describe(Describe<levelTimer>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(levelTimer)

@@ -23,3 +23,5 @@ void miniMap::lateUpdate() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(miniMap)

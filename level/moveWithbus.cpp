@@ -23,3 +23,5 @@ void moveWithbus::update() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(moveWithbus)

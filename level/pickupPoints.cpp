@@ -1,7 +1,9 @@
 #include "level/pickupPoints.h"
 
 #include "level/GameManagerU.h"
-#include "level/LevelHelpers.h"
+#include "level/BusContact.h"
+#include "level/CurrentPlay.h"
+#include "level/ShowHide.h"
 #include "level/PassengerTrigger.h"
 #include "level/Passengers.h"
 #include "platform/AnimationPlayer.h"
@@ -95,3 +97,5 @@ void pickupPoints::describe(Describe<pickupPoints>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(pickupPoints)

@@ -38,3 +38,5 @@ void test::Playthis() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(test)

@@ -9,3 +9,5 @@ void trigger::onTriggerStay(Collider& other) { holdTrafficCar(other); }
 void trigger::onTriggerExit(Collider& other) { releaseTrafficCar(other); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(trigger)

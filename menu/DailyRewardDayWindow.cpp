@@ -35,3 +35,5 @@ void DailyRewardDayWindow::describe(Describe<DailyRewardDayWindow>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DailyRewardDayWindow)

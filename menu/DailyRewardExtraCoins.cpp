@@ -34,3 +34,5 @@ void DailyRewardExtraCoins::onVideoCompleted() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DailyRewardExtraCoins)

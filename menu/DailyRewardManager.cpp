@@ -126,3 +126,5 @@ void DailyRewardManager::describe(Describe<DailyRewardManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DailyRewardManager)

@@ -8,3 +8,5 @@ namespace busrun {
 void DailyRewardReset::start() { runtime().settings().setInt(keys::FirstTimeDailyReward, 0); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DailyRewardReset)

@@ -41,3 +41,5 @@ void DailyRewardTimer::describe(Describe<DailyRewardTimer>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DailyRewardTimer)

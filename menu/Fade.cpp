@@ -31,3 +31,5 @@ void Fade::setAlpha(float alpha) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Fade)

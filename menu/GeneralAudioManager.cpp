@@ -24,3 +24,5 @@ void GeneralAudioManager::describe(Describe<GeneralAudioManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GeneralAudioManager)

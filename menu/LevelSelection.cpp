@@ -49,3 +49,5 @@ void LevelSelection::describe(Describe<LevelSelection>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(LevelSelection)

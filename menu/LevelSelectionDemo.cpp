@@ -100,3 +100,5 @@ void LevelSelectionDemo::describe(Describe<LevelSelectionDemo>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(LevelSelectionDemo)

@@ -17,3 +17,5 @@ void Loadingscreen::onEnable() {
 void Loadingscreen::onDisable() { cancelInvoke(kHide); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Loadingscreen)

@@ -35,3 +35,5 @@ void Loadper::show() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Loadper)

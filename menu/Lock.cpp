@@ -61,3 +61,5 @@ void Lock::describe(Describe<Lock>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Lock)

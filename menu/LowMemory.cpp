@@ -35,3 +35,5 @@ void LowMemory::onDestroy() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(LowMemory)

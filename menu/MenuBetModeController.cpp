@@ -121,3 +121,5 @@ void MenuBetModeController::describe(Describe<MenuBetModeController>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(MenuBetModeController)

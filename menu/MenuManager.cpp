@@ -374,3 +374,5 @@ void MenuManager::describe(Describe<MenuManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(MenuManager)

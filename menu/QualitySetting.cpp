@@ -17,3 +17,5 @@ void QualitySetting::start() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(QualitySetting)

@@ -70,3 +70,5 @@ void QualitySettingsAdjusterScript::describe(Describe<QualitySettingsAdjusterScr
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(QualitySettingsAdjusterScript)

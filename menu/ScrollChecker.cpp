@@ -38,3 +38,5 @@ void ScrollChecker::describe(Describe<ScrollChecker>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(ScrollChecker)

@@ -46,3 +46,5 @@ void SelectionBox::describe(Describe<SelectionBox>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(SelectionBox)

@@ -63,3 +63,5 @@ Vec3 SmoothCamera2D::smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(SmoothCamera2D)

@@ -347,3 +347,5 @@ void StoreManager::describe(Describe<StoreManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(StoreManager)

@@ -12,3 +12,5 @@ void StoreScreenLink::lateUpdate() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(StoreScreenLink)

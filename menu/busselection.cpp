@@ -13,3 +13,5 @@ void busselection::start() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(busselection)

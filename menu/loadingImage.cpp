@@ -19,3 +19,5 @@ void loadingImage::LoadNextLevel() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(loadingImage)

@@ -55,3 +55,5 @@ void removeAdsByCoins::describe(Describe<removeAdsByCoins>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(removeAdsByCoins)

@@ -15,3 +15,5 @@ void GameModeController::SelectMode(int index) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GameModeController)

@@ -66,3 +66,5 @@ void GameModeManager::describe(Describe<GameModeManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(GameModeManager)

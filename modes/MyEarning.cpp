@@ -38,3 +38,5 @@ void MyEarning::describe(Describe<MyEarning>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(MyEarning)

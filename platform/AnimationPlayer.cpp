@@ -75,3 +75,5 @@ void AnimationPlayer::describe(Describe<AnimationPlayer>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(AnimationPlayer)

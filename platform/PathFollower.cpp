@@ -136,3 +136,5 @@ void PathFollower::describe(Describe<PathFollower>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(PathFollower)

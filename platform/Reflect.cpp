@@ -36,6 +36,12 @@ const ClassInfo* ClassInfo::find(const std::string& name) {
     return it == registry().end() ? nullptr : it->second.get();
 }
 
+std::vector<std::string> ClassInfo::names() {
+    std::vector<std::string> all;
+    for (auto& [name, info] : registry()) all.push_back(name);
+    return all;
+}
+
 const ClassInfo& ClassInfo::add(std::unique_ptr<ClassInfo> info) {
     auto& slot = registry()[info->name()];
     if (!slot) slot = std::move(info);

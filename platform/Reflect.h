@@ -74,6 +74,7 @@ public:
     // Every class described so far, by name.
     static const ClassInfo* find(const std::string& name);
     static const ClassInfo& add(std::unique_ptr<ClassInfo> info);
+    static std::vector<std::string> names();
 
 private:
     std::string name_;
@@ -330,6 +331,21 @@ const ClassInfo& classInfoOf() {
     }();
     return info;
 }
+
+// Describes T as the program starts, so that it is known by name before any
+// scene holds one. A class's own .cpp ends with
+//
+//   BUSRUN_REGISTER_CLASS(GameManagerU)
+//
+// The libraries that hold classes are linked whole, or the linker would
+// leave out a file that nothing else calls, and its class with it.
+template <class T>
+struct ClassRegistration {
+    ClassRegistration() { classInfoOf<T>(); }
+};
+
+#define BUSRUN_REGISTER_CLASS(T) \
+    namespace busrun { namespace { const ClassRegistration<T> registrationOf##T; } }
 
 // Base of every component class: ties the class to its description and
 // tells the main loop which per-step calls the class overrides.

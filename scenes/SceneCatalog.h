@@ -1,6 +1,5 @@
 #pragma once
-// The game's scenes, by name and build index, and the classes that tools
-// can reach by name.
+// The game's scenes, by name and build index.
 
 namespace busrun {
 
@@ -18,9 +17,6 @@ inline constexpr int kGamePlayIndex = 2;
 
 // Registers the three scenes with the runtime.
 void registerAll(Runtime& runtime);
-
-// Makes every game class known by name, whether or not a scene holds one.
-void describeAllClasses();
 
 void buildStartup(Scene& scene);
 void buildMenu(Scene& scene);

@@ -14,3 +14,5 @@ void AAA::start() { invoke("Up", kSplashSeconds); }
 void AAA::Up() { runtime().loadScene(kMenuIndex); }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(AAA)

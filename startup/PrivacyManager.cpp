@@ -256,3 +256,5 @@ void PrivacyManager::describe(Describe<PrivacyManager>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(PrivacyManager)

@@ -561,3 +561,6 @@ void PhysicsWorld::placeBody(Rigidbody& rigidbody) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Collider)
+BUSRUN_REGISTER_CLASS(Rigidbody)

@@ -26,3 +26,5 @@ bool Button::press() {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Button)

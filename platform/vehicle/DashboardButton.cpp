@@ -16,3 +16,5 @@ void DashboardButton::describe(Describe<DashboardButton>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(DashboardButton)

@@ -74,3 +74,5 @@ void VehicleCamera::describe(Describe<VehicleCamera>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(VehicleCamera)

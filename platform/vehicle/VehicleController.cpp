@@ -356,3 +356,5 @@ VehicleInput Convert<VehicleInput>::fromJson(const Json& j, const ObjectResolver
 }  // namespace reflect
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(VehicleController)

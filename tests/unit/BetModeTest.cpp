@@ -32,16 +32,7 @@ protected:
 
 TEST_F(BetVideos, TheNotEnoughCoinsVideoPays1000AndClosesTheScreens) {
     game.run("prefs int TotalCash 100");
-    // Past the privacy gate into the menu, and past the gate's interstitial
-    // (no app-open ad on top of it).
-    game.run("ads appopen fails");
-    game.run("prefs int PrivacyAccepted 1");
-    game.run("boot");
-    game.seconds(2.1);
-    game.frames(2);
-    game.run("ads close");
-    game.frames(1);
-    game.expect("ads.onscreen == \"none\"");
+    game.enterMenuPastTheGate();
     startAds();
     game.run("call GameModeManager.SelectMode 1");
     game.run("click m_tutorialScreen/Next");

@@ -14,16 +14,7 @@ namespace {
 class ExtraCoins : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Past the privacy gate into the menu, and past the gate's interstitial
-        // (no app-open ad on top of it).
-        game.run("ads appopen fails");
-        game.run("prefs int PrivacyAccepted 1");
-        game.run("boot");
-        game.seconds(2.1);
-        game.frames(2);
-        game.run("ads close");
-        game.frames(1);
-        game.expect("ads.onscreen == \"none\"");
+        game.enterMenuPastTheGate();
         game.expect("scene == \"Menu\"");
         game.runtime().sdk().mediation.stockRewardedVideo(true);
         game.frames(1);

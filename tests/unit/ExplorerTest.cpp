@@ -15,6 +15,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/UiRect.h"
 #include "tests/unit/TempFolder.h"
+#include "BootFixture.h"
 
 namespace busrun::testing {
 namespace {
@@ -40,7 +41,7 @@ Button& button(Object& parent, const std::string& name, float x, float y) {
 // popup that holds time while it is up) and a trap.
 Explorer::Install hallWithTrap(std::function<void(Runtime&, Object& hall, Object& cellar)> trap) {
     return [trap](Runtime& runtime, const std::filesystem::path&) {
-        runtime.registerScene({"Hall", 0, {}, [&runtime, trap](Scene& s) {
+        testkit::loadScene(runtime, "Hall", [&runtime, trap](Scene& s) {
             Object& canvas = s.create("Canvas");
             Object& hall = panel(canvas, "Hall");
             Object& room = panel(canvas, "Room");
@@ -70,8 +71,7 @@ Explorer::Install hallWithTrap(std::function<void(Runtime&, Object& hall, Object
                 runtime.time().timeScale = 1;
             });
             if (trap) button(hall, "Trap", 0, -200).bind([&runtime, &hall, &cellar, trap] { trap(runtime, hall, cellar); });
-        }});
-        runtime.loadSceneNow(*runtime.sceneInfo("Hall"));
+        });
     };
 }
 

@@ -7,18 +7,18 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collider.h"
+#include "BootFixture.h"
 
 namespace busrun::testing {
 
 inline Scene& loadFlatGround(Runtime& runtime, const std::string& name, float size, float step) {
     Scene* loaded = nullptr;
-    runtime.registerScene({name, 0, {}, [&loaded, size](Scene& s) {
+    testkit::loadScene(runtime, name, [&loaded, size](Scene& s) {
         loaded = &s;
         auto& ground = s.create("Ground").add<Collider>();
         ground.kind = Collider::Kind::Ground;
         ground.size = {size, 0, size};
-    }});
-    runtime.loadSceneNow(*runtime.sceneInfo(name));
+    });
     runtime.time().fixedDeltaTime = step;
     return *loaded;
 }

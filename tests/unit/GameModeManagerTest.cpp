@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
+#include "BootFixture.h"
 
 namespace busrun {
 namespace {
@@ -21,10 +21,7 @@ protected:
     ScenarioRunner runner{runtime, out, err};
 
     void SetUp() override {
-        GameOptions options;
-        options.headless = true;
-        options.settingsInMemory = true;
-        setUpGame(runtime, options);
+        testkit::bootGame(runtime);
         runner.execute("load Menu");
     }
 };

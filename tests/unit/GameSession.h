@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "platform/Runtime.h"
+#include "BootFixture.h"
 
 namespace busrun::testkit {
 
 class GameSession {
 public:
-    GameSession() {
-        GameOptions options;
-        options.headless = true;
-        options.settingsInMemory = true;
-        setUpGame(runtime_, options);
-    }
+    GameSession() { bootGame(runtime_); }
 
     Runtime& runtime() { return runtime_; }
     ScenarioRunner& runner() { return runner_; }
@@ -38,6 +33,19 @@ public:
     void expect(const std::string& check) { run("expect " + check); }
     void frames(long long n) { runner_.frames(n); }
     void seconds(double s) { runner_.frames(std::llround(s / ScenarioRunner::kFrameSeconds)); }
+
+    // Past the privacy gate into the menu, and past the gate's interstitial
+    // (no app-open ad on top of it).
+    void enterMenuPastTheGate() {
+        run("ads appopen fails");
+        run("prefs int PrivacyAccepted 1");
+        run("boot");
+        seconds(2.1);
+        frames(2);
+        run("ads close");
+        frames(1);
+        expect("ads.onscreen == \"none\"");
+    }
 
     nlohmann::json value(const std::string& expression) {
         std::vector<std::string> words;

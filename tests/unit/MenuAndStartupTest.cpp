@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "BootFixture.h"
 #include "GameSession.h"
 #include "menu/Loadper.h"
 #include "menu/MenuManager.h"
@@ -31,9 +32,8 @@ struct Stage {
     Runtime runtime;
 
     void load(std::function<void(Scene&)> build) {
-        runtime.registerScene({"Startup", 0, {}, std::move(build)});
         runtime.registerScene({"Menu", 1, {}, [](Scene&) {}});
-        runtime.loadSceneNow(*runtime.sceneInfo("Startup"));
+        testkit::loadScene(runtime, "Startup", std::move(build));
     }
     void frames(int n, float seconds = kFrame) {
         for (int i = 0; i < n; ++i) runtime.frame(seconds);

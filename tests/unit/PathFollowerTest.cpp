@@ -8,6 +8,7 @@
 
 #include "platform/PathFollower.h"
 #include "platform/Runtime.h"
+#include "BootFixture.h"
 
 namespace busrun {
 namespace {
@@ -23,12 +24,11 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance, const char* what) {
 // Loads a scene with one object "Car" carrying the follower.
 PathFollower& loadCar(Runtime& runtime, const std::function<void(Scene&, Object&, PathFollower&)>& build) {
     PathFollower* car = nullptr;
-    runtime.registerScene({"Road", 0, {}, [&](Scene& s) {
+    testkit::loadScene(runtime, "Road", [&](Scene& s) {
         Object& o = s.create("Car");
         car = &o.add<PathFollower>();
         build(s, o, *car);
-    }});
-    runtime.loadSceneNow(*runtime.sceneInfo("Road"));
+    });
     return *car;
 }
 
@@ -157,7 +157,7 @@ TEST(PathFollower, KeepsItsGapBehindTheFollowerAheadOnTheSamePath) {
     Runtime runtime;
     PathFollower* ahead = nullptr;
     PathFollower* behind = nullptr;
-    runtime.registerScene({"Road", 0, {}, [&](Scene& s) {
+    testkit::loadScene(runtime, "Road", [&](Scene& s) {
         // A 100 m by 10 m loop: the long sides run along z.
         Object& path = s.create("Path");
         for (const Vec3 corner : {Vec3{0, 0, 0}, Vec3{0, 0, 100}, Vec3{10, 0, 100}, Vec3{10, 0, 0}})
@@ -177,8 +177,7 @@ TEST(PathFollower, KeepsItsGapBehindTheFollowerAheadOnTheSamePath) {
         auto& walker = s.create("Walker").add<PathFollower>();
         walker.transform().setPosition({0, 0, 10});
         walker.points = {{0, 0, 10}};
-    }});
-    runtime.loadSceneNow(*runtime.sceneInfo("Road"));
+    });
     const Transform& a = ahead->transform();
     const Transform& b = behind->transform();
 

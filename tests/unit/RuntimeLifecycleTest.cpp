@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BootFixture.h"
 #include "TestComponents.h"
 
 namespace busrun::testing {
@@ -16,8 +17,7 @@ protected:
 
     // Registers a scene built by build() and loads it now.
     void loadScene(std::function<void(Scene&)> build, const std::string& name = "Test", int index = 0) {
-        if (!runtime.sceneInfo(name)) runtime.registerScene({name, index, {}, std::move(build)});
-        runtime.loadSceneNow(*runtime.sceneInfo(name));
+        testkit::loadScene(runtime, name, std::move(build), index);
     }
     Recorder& recorder(Object& o, const std::string& id) {
         auto& r = o.add<Recorder>();
@@ -199,8 +199,7 @@ public:
 
 TEST(LongLivedServices, ASecondCopyDestroysItselfAndTheFirstStays) {
     Runtime runtime;
-    runtime.registerScene({"Start", 0, {}, [](Scene& s) { s.create("Ads").add<Service>(); }});
-    runtime.loadSceneNow(*runtime.sceneInfo("Start"));
+    testkit::loadScene(runtime, "Start", [](Scene& s) { s.create("Ads").add<Service>(); });
     Service* first = Service::instance.get();
     ASSERT_NE(first, nullptr);
     runtime.frame(1.0f / 60);

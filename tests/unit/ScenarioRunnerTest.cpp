@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "platform/Runtime.h"
 #include "scenes/Assets.h"
+#include "BootFixture.h"
 
 namespace busrun {
 namespace {
@@ -23,10 +23,7 @@ struct Outcome {
 
 Outcome runScript(const std::string& script) {
     Runtime runtime;
-    GameOptions options;
-    options.headless = true;
-    options.settingsInMemory = true;
-    setUpGame(runtime, options);
+    testkit::bootGame(runtime);
     std::ostringstream out, err;
     ScenarioRunner runner(runtime, out, err);
     std::istringstream in(script);
@@ -69,10 +66,7 @@ TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
 
 TEST(ScenarioRunner, AScriptThatCannotBeReadIsAnError) {
     Runtime runtime;
-    GameOptions options;
-    options.headless = true;
-    options.settingsInMemory = true;
-    setUpGame(runtime, options);
+    testkit::bootGame(runtime);
     std::ostringstream out, err;
     ScenarioRunner runner(runtime, out, err);
     std::ifstream folder(".");  // a folder opens, but does not read

@@ -13,6 +13,7 @@
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "BootFixture.h"
 
 namespace busrun::testing {
 namespace {
@@ -50,11 +51,10 @@ struct Screens {
 
     template <class Build>
     explicit Screens(Build build) {
-        runtime.registerScene({"Screens", 0, {}, [&](Scene& s) {
+        testkit::loadScene(runtime, "Screens", [&](Scene& s) {
             canvas = &s.create("Canvas");
             build(*canvas);
-        }});
-        runtime.loadSceneNow(*runtime.sceneInfo("Screens"));
+        });
     }
     ScreenLayout layout() const { return ScreenLayout(runtime, 1280, 720); }
 };

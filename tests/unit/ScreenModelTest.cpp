@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "BootFixture.h"
 #include "TestComponents.h"
 #include "platform/Random.h"
 #include "platform/ui/Button.h"
@@ -20,15 +21,14 @@ TEST(ScreenModel, AButtonRunsItsBindingsOnlyWhenItCanBePressed) {
     Runtime runtime;
     Button* button = nullptr;
     Object* panel = nullptr;
-    runtime.registerScene({"Screens", 0, {}, [&](Scene& s) {
+    testkit::loadScene(runtime, "Screens", [&](Scene& s) {
         panel = &s.create("Panel");
         Object& b = panel->createChild("Button");
         button = &b.add<Button>();
         auto& target = b.add<Recorder>(&journal, "t");
         button->bind(target, "Ping");
         button->bind([&] { journal.push_back("lambda"); });
-    }});
-    runtime.loadSceneNow(*runtime.sceneInfo("Screens"));
+    });
     journal.clear();
 
     EXPECT_TRUE(button->press());

@@ -35,6 +35,7 @@
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "BootFixture.h"
 
 namespace busrun {
 namespace {
@@ -46,8 +47,7 @@ struct Stage {
     Runtime runtime;
 
     void load(std::function<void(Scene&)> build, const std::string& name = "GamePlay") {
-        runtime.registerScene({name, 0, {}, std::move(build)});
-        runtime.loadSceneNow(*runtime.sceneInfo(name));
+        testkit::loadScene(runtime, name, std::move(build));
     }
     void frames(int n, float seconds = kFrame) {
         for (int i = 0; i < n; ++i) runtime.frame(seconds);

@@ -97,16 +97,7 @@ TEST(StoreButton, AsksForTheGameplayInterstitialAndReportsAPurchase) {
     testkit::GameSession game;
     game.run("prefs int TotalCash 5000");
     game.run("prefs int Ind 1");
-    // Past the privacy gate into the menu, and past the gate's interstitial
-    // (no app-open ad on top of it).
-    game.run("ads appopen fails");
-    game.run("prefs int PrivacyAccepted 1");
-    game.run("boot");
-    game.seconds(2.1);
-    game.frames(2);
-    game.run("ads close");
-    game.frames(1);
-    game.expect("ads.onscreen == \"none\"");
+    game.enterMenuPastTheGate();
     auto& sdk = game.runtime().sdk();
     sdk.mediation.stockInterstitial(true);
     game.frames(2);

@@ -9,13 +9,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
 #include "level/Autopilot.h"
 #include "level/LevelRoute.h"
@@ -29,6 +27,7 @@
 #include "scenes/Assets.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/TownBuilder.h"
+#include "GameSession.h"
 
 namespace busrun {
 namespace {
@@ -42,37 +41,23 @@ constexpr float kUnderBody = 0.3f;  // rays from a vehicle start this far above 
 constexpr float kSpeedCameraFineKmh = 80;
 
 // One game in-process, with the level scene of `level` loaded and started.
-class TownGame {
+class TownGame : public testkit::GameSession {
 public:
     explicit TownGame(int level) {
-        GameOptions options;
-        options.headless = true;
-        options.settingsInMemory = true;
-        setUpGame(runtime_, options);
         run("play " + std::to_string(level) + " story bus=0");
-        runner_.frames(1);
+        frames(1);
     }
 
-    void run(const std::string& command) {
-        try {
-            runner_.execute(command);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << command << "\n  " << e.what();
-        }
-    }
-
-    void seconds(float s) { runner_.frames(std::lround(s / ScenarioRunner::kFrameSeconds)); }
-    Object& object(const std::string& path) { return runner_.resolve(path); }
-    Runtime& runtime() { return runtime_; }
-    VehicleController& bus() { return *runtime_.findWithTag("Player")->get<VehicleController>(); }
-    Rigidbody& busBody() { return *runtime_.findWithTag("Player")->get<Rigidbody>(); }
+    Object& object(const std::string& path) { return runner().resolve(path); }
+    VehicleController& bus() { return *runtime().findWithTag("Player")->get<VehicleController>(); }
+    Rigidbody& busBody() { return *runtime().findWithTag("Player")->get<Rigidbody>(); }
     Autopilot& autopilot() { return *object("World/Autopilot").get<Autopilot>(); }
     const LevelRoute& route(int level) { return *object("levelsdata/#" + std::to_string(level - 1)).get<LevelRoute>(); }
 
     // The road surface whose collider a ray straight down from `from` meets
     // first, or nullptr for anything else (or nothing).
     const Object* roadBelow(Vec3 spot, float from = kSky) {
-        const auto hit = runtime_.physics().raycast({spot.x, from, spot.z}, {spot.x, -kSky, spot.z});
+        const auto hit = runtime().physics().raycast({spot.x, from, spot.z}, {spot.x, -kSky, spot.z});
         if (!hit || !hit->collider) return nullptr;
         const Object& o = hit->collider->object();
         return o.parent() && o.parent()->name() == scenes::kRoadsName ? &o : nullptr;
@@ -88,16 +73,11 @@ public:
     void clearMovingBodies() {
         object("Buses").setActive(false);
         object("Town/Traffic/Cars").setActive(false);
-        for (Object* person : runtime_.findAllWithTag("people")) person->setActive(false);
+        for (Object* person : runtime().findAllWithTag("people")) person->setActive(false);
         // Closed toll barriers stand over the lane until the bus opens them.
-        for (Component* c : runtime_.componentsOfClass(TollBarrier::kClassName))
+        for (Component* c : runtime().componentsOfClass(TollBarrier::kClassName))
             if (Object* arm = static_cast<TollBarrier*>(c)->arm.get()) arm->setActive(false);
     }
-
-private:
-    Runtime runtime_;
-    std::ostringstream out_, err_;
-    ScenarioRunner runner_{runtime_, out_, err_};
 };
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "BootFixture.h"
 #include "FlatGround.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
@@ -591,11 +592,10 @@ TEST_F(Vehicle, TheScenarioRunnerSetsTheInputByName) {
 TEST(VehicleDashboard, APressRaisesTheButtonsEventAndButtonsAreFoundByType) {
     Runtime runtime;
     DashboardButton* start = nullptr;
-    runtime.registerScene({"Cab", 0, {}, [&](Scene& s) {
+    testkit::loadScene(runtime, "Cab", [&](Scene& s) {
         start = &s.create("Start").add<DashboardButton>();
         s.create("Gear").add<DashboardButton>().type = DashboardButton::Type::Gear;
-    }});
-    runtime.loadSceneNow(*runtime.sceneInfo("Cab"));
+    });
     int presses = 0;
     start->pressed.subscribe([&] { ++presses; });
     start->press();
@@ -617,15 +617,14 @@ protected:
     int updates = 0;
 
     void SetUp() override {
-        runtime.registerScene({"Street", 0, {}, [this](Scene& s) {
+        testkit::loadScene(runtime, "Street", [this](Scene& s) {
             target = &s.create("Bus");
             target->transform().setLocalEuler({0, 90, 0});  // heading along +x
             Object& cam = s.create("Rig");
             cam.transform().setPosition({0, 30, 0});
             rig = &cam.add<VehicleCamera>();
             rig->target = Ref<Object>(target);
-        }});
-        runtime.loadSceneNow(*runtime.sceneInfo("Street"));
+        });
         rig->updated.subscribe([this] { ++updates; });
     }
     void run(long frames) {

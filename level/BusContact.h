@@ -1,0 +1,30 @@
+#pragma once
+// The bus among the level's colliders: whether a collider belongs to it,
+// and holding it still.
+
+#include "platform/Object.h"
+#include "platform/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace busrun::level {
+
+inline constexpr const char* kPlayerTag = "Player";
+
+// The object a collider stands for: its body's object when it moves with one.
+inline const Object& ownerOf(const Collider& c) {
+    const Rigidbody* body = c.attachedRigidbody();
+    return body ? body->object() : c.object();
+}
+
+inline bool hasTag(const Collider& c, const char* tag) {
+    return c.object().compareTag(tag) || ownerOf(c).compareTag(tag);
+}
+
+// Holds the bus still (true) or lets it drive again (false).
+inline void holdBus(Runtime& runtime, bool hold) {
+    Object* bus = runtime.findWithTag(kPlayerTag);
+    if (auto* body = bus ? bus->get<Rigidbody>() : nullptr) body->setKinematic(hold);
+}
+
+}  // namespace busrun::level
