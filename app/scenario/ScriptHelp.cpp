@@ -6,9 +6,10 @@
 namespace busrun::scenario {
 
 std::string scriptHelp() {
-    std::string help =
-        "Scenario scripts (busrun --headless --script FILE): one command a line; # starts a comment.\n"
-        "\nCommands:\n";
+    std::string help = wrapped("Scenario scripts (busrun --headless --script FILE): one command a line; # starts a "
+                               "comment. Words are split at white space; a JSON text in double quotes is one word.",
+                               0) +
+                       "\nCommands:\n";
     for (const CommandWord& c : commandWords()) help += helpEntry(c.usage, c.help);
     help += "\nExpressions (in print and expect):\n";
     for (const ExpressionWord& e : expressionWords()) help += helpEntry(e.usage, e.help);
