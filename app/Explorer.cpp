@@ -12,7 +12,6 @@
 
 #include "app/GameOptions.h"
 #include "app/ScenarioRunner.h"
-#include "app/ServiceScenarioCommands.h"
 #include "ads/TarvikAdsManager.h"
 #include "level/Autopilot.h"
 #include "level/Camera_Manager.h"
@@ -284,7 +283,10 @@ private:
         return nullptr;
     }
 
-    std::string adOnScreen() { return scenario::serviceExpression(*runtime_, "ads.onscreen")->get<std::string>(); }
+    std::string adOnScreen() {
+        std::size_t used = 0;
+        return runner_->evaluate({"ads.onscreen"}, used).get<std::string>();
+    }
 
     bool autopilotOn() const {
         const Object* bus = runtime_->findWithTag(kBusTag);

@@ -16,6 +16,7 @@ class Runtime;
 struct GameOptions {
     bool headless = false;
     bool help = false;
+    bool helpScript = false;  // the scenario script language
     // Headless: play the whole story campaign from a fresh data folder.
     bool campaign = false;
     // Part of it, for tests run side by side: levels first..last, the ones
@@ -58,6 +59,7 @@ struct GameOptions {
 };
 
 // nullopt with a message in error for a command line that does not parse.
+// The flags are a table in CommandLine.cpp; usage() is printed from it.
 std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], std::string& error);
 std::string usage();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The headless scenario runner: plays the game at fixed 60 Hz frames from a
-// script of one command a line. The language is described in the README.
+// script of one command a line. The language is the table of words in
+// app/scenario/ (busrun --help-script prints it; the README lists it).
 //
 // Exit status: 0 when the script ends with every expectation met, 1 at the
 // first expectation missed, 2 at a script error (unknown command, bad path,
@@ -18,12 +19,8 @@
 
 namespace busrun {
 
-class ClassInfo;
-class Component;
-struct FieldInfo;
 class Object;
 class Runtime;
-class ScreenLayout;
 class VehicleController;
 
 class ScenarioRunner {
@@ -36,7 +33,7 @@ public:
     ScenarioRunner(Runtime& runtime, std::ostream& out, std::ostream& err);
 
     int run(std::istream& script);
-    // One command; throws ScriptError or ExpectationMissed.
+    // One command; throws scenario::ScriptError or ExpectationMissed.
     void execute(const std::string& line);
 
     // What an expression stands for now.
@@ -51,34 +48,17 @@ public:
     void setFrameHook(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
     void setScreenshotHook(std::function<void(const std::string&)> shoot) { screenshot_ = std::move(shoot); }
 
-private:
-    void prefs(const std::vector<std::string>& w, const std::string& line);
-    void play(const std::vector<std::string>& w);
-    void load(const std::vector<std::string>& w);
-    void click(const std::vector<std::string>& w);
-    void call(const std::vector<std::string>& w);
-    void set(const std::vector<std::string>& w, const std::string& line);
-    void fill(const std::vector<std::string>& w);
-    void key(const std::vector<std::string>& w);
-    void device(const std::vector<std::string>& w);
-    void print(const std::vector<std::string>& w);
-    void expect(const std::vector<std::string>& w, const std::string& line);
-    void dump();
-    void drive(const std::vector<std::string>& w);
-    void teleport(const std::vector<std::string>& w);
-    void autopilot(const std::vector<std::string>& w);
-    void launch(const std::vector<std::string>& w);
+    // For the words' handlers.
+    Runtime& runtime() const { return runtime_; }
+    std::ostream& out() const { return out_; }
+    // The bus's driving inputs held before every frame; nullopt lets go.
+    void holdInput(std::optional<VehicleInput> input) { heldInput_ = input; }
+    const std::optional<VehicleInput>& heldInput() const { return heldInput_; }
+    // Writes a picture of the window; throws ScriptError without one.
+    void screenshot(const std::string& file) const;
     VehicleController* playerBus() const;
 
-    Component& liveComponent(const std::string& className);
-    ScreenLayout screenLayout() const;
-    bool seenOnScreen(const Object& o) const;
-    std::string coveredBy(const Object& o) const;
-    // "Class.member": the class and the member's name.
-    std::pair<const ClassInfo*, std::string> member(const std::string& expr) const;
-    const FieldInfo& field(const std::string& expr) const;
-    nlohmann::json classMember(const std::string& expr);
-
+private:
     Runtime& runtime_;
     std::ostream& out_;
     std::ostream& err_;

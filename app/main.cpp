@@ -12,6 +12,7 @@
 #include "app/GameOptions.h"
 #include "app/launch/WindowLauncher.h"
 #include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioWords.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneCatalog.h"
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << busrun::usage();
+        return 0;
+    }
+    if (options->helpScript) {
+        std::cout << busrun::scenario::scriptHelp();
         return 0;
     }
     try {

@@ -25,6 +25,9 @@ TEST(GameOptions, RefusedCommandLinesSayWhatIsWrong) {
         {{"--explore", "--presses", "0"}, "--presses wants a positive whole number, got 0"},
         {{"--explore", "--seeds", "many"}, "--seeds wants a positive whole number, got many"},
         {{"--explore", "--ignore", "boredom"}, "--ignore wants a rule"},
+        {{"--screenshot-after", "2"}, "--screenshot-after needs SECONDS and FILE"},
+        {{"--screenshot-after", "soon", "a.png"}, "--screenshot-after wants seconds, got soon"},
+        {{"--campaign-bus", "13"}, "--campaign-bus wants a bus from 0 to 12, got 13"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -45,6 +48,18 @@ TEST(GameOptions, TheExplorerTakesItsSeedsPressesAndRulesToLeaveAside) {
     EXPECT_EQ(o->explorePresses, 120);
     EXPECT_EQ(o->exploreIgnored, std::vector<std::string>{"mode"});
     EXPECT_EQ(o->exploreReplay, std::filesystem::path("list.txt"));
+}
+
+TEST(GameOptions, TheHelpListsEveryFlagTheCommandLineTakes) {
+    const std::string help = usage();
+    for (const char* flag : {"--headless", "--data-dir DIR", "--screenshot-after SECONDS FILE", "--help, -h",
+                             "--help-script", "--ignore RULE"})
+        EXPECT_NE(help.find(std::string("  ") + flag + "\n"), std::string::npos) << flag << " is not in\n" << help;
+    std::string error;
+    const auto o = parse({"-h", "--help-script"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->help);
+    EXPECT_TRUE(o->helpScript);
 }
 
 }  // namespace

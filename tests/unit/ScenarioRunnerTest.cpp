@@ -56,6 +56,16 @@ TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
         {"play 2 bus=2147483648\n", 2, "bus does not fit a 32-bit integer"},
         {"play 2\nframes 1\nlaunch 1e308\n", 2, "KMH must be within"},
         {overlong.c_str(), 2, "line 1: error: the line is longer than 65536 bytes"},
+        // Each word takes the words its usage names, no fewer and no more.
+        {"play\n", 2, "line 1: error: usage: play LEVEL [story|bet|event] [bus=N]"},
+        {"boot now\n", 2, "line 1: error: usage: boot"},
+        {"play 3\nfill LevelNmbr 0.5 0.7\n", 2, "line 2: error: usage: fill PATH VALUE"},
+        {"ads\n", 2, "ads wants a word (ads rewarded available|none, ads interstitial ready|none"},
+        {"ads fly\n", 2, "unknown ads command fly (ads rewarded"},
+        {"ads watch now\n", 2, "usage: ads watch"},
+        {"expect ads.nothing == 1\n", 2, "unknown expression ads.nothing"},
+        {"expect text\n", 2, "usage: expect EXPR OP VALUE"},
+        {"print text\n", 2, "text wants an argument"},
     };
     for (const auto& c : cases) {
         const Outcome o = runScript(c.script);
