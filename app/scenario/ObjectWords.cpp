@@ -40,7 +40,8 @@ void call(const Command& c) {
     const OperationInfo* op = info->operation(opName);
     if (!op) throw ScriptError(info->name() + " has no operation " + opName);
     Component* target = op->isStatic ? nullptr : &liveComponent(c.runtime(), info->name());
-    const std::vector<std::string> args(c.w.begin() + 2, c.w.end());
+    std::vector<std::string> args;
+    for (std::size_t i = 1; i < c.argCount(); ++i) args.push_back(c.arg(i));
     ScenarioRunner& runner = c.runner;
     const json result = op->call(target, args, [&runner](const std::string& p) { return &runner.resolve(p); });
     if (!result.is_null()) runner.out() << json{{"call", c.arg(0)}, {"value", result}}.dump() << '\n';
