@@ -10,6 +10,7 @@
 
 #include "menu/StoreManager.h"
 #include "platform/Runtime.h"
+#include "scenes/Assets.h"
 #include "scenes/SceneCatalog.h"
 
 namespace busrun {
@@ -48,7 +49,7 @@ bool parseScreen(const std::string& s, GameOptions& o) {
 // The options that take a value.
 const std::string kValueOptions[] = {"--data-dir", "--script", "--now", "--utc-offset", "--culture", "--memory-mb",
                                      "--screen", "--quit-after", "--ads", "--appopen", "--campaign-levels", "--campaign-bus", "--seed",
-                                     "--presses", "--seeds", "--replay", "--ignore"};
+                                     "--presses", "--seeds", "--replay", "--ignore", "--services"};
 
 }  // namespace
 
@@ -56,7 +57,7 @@ std::string usage() {
     return "usage: busrun [--headless] [--data-dir DIR] [--script FILE|-] [--now YYYY-MM-DDTHH:MM:SS]\n"
            "              [--utc-offset +HH:MM] [--culture NAME] [--memory-mb N] [--screen WxH] [--seed N]\n"
            "              [--log] [--screenshot-after SECONDS FILE]... [--quit-after SECONDS] [--stats]\n"
-           "              [--ads KEY=VALUE]... [--appopen KEY=VALUE]...\n"
+           "              [--ads KEY=VALUE]... [--appopen KEY=VALUE]... [--services URL]\n"
            "  --headless   run without a window at fixed 60 Hz frames, reading scenario commands\n"
            "               from the script (standard input without --script)\n"
            "  --campaign   with --headless: the autopilot plays all 30 story levels through the menu\n"
@@ -77,7 +78,10 @@ std::string usage() {
            "  --quit-after closes the window, --stats prints the frames per second at the end\n"
            "  --ads, --appopen  settings of the simulated mediation and app-open ad networks\n"
            "               (over ad_networks.json in the data folder), e.g. --ads rewardedVideo.noFill=true\n"
-           "               or --appopen failLoad=true\n";
+           "               or --appopen failLoad=true\n"
+           "  --services URL  the http(s) address of the remote configuration and push messaging\n"
+           "               server (over services.json in the data folder; without either, the\n"
+           "               documents shipped in assets/remote/)\n";
 }
 
 std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], std::string& error) {
@@ -146,6 +150,9 @@ std::optional<GameOptions> parseCommandLine(int argc, const char* const argv[], 
             AppOpenNetworkSettings check;
             if (auto problem = check.apply(*v); !problem.empty()) { error = "--appopen: " + problem; return std::nullopt; }
             o.appOpenSettings.push_back(*v);
+        } else if (arg == "--services") {
+            if (auto problem = checkServicesAddress(*v); !problem.empty()) { error = "--services: " + problem; return std::nullopt; }
+            o.services = normalisedServicesAddress(*v);
         } else if (arg == "--campaign-levels") {
             const auto dash = v->find('-');
             const auto first = wholeNumber(v->substr(0, dash));
@@ -199,11 +206,15 @@ std::filesystem::path defaultDataDir() {
 
 namespace {
 
+constexpr const char* kEmbeddedRemoteFolder = "remote";
+
 // The simulated outside services: the ad networks' settings file in the
 // data folder, then the command line's overrides; the analytics and
-// attribution journals beside the saved settings.
+// attribution journals beside the saved settings; the services address of
+// services.json or the command line, else the shipped remote documents.
 void setUpServices(Runtime& runtime, const GameOptions& o) {
     SdkSettings settings;
+    settings.services.embeddedFolder = assets::folder() / kEmbeddedRemoteFolder;
     if (!o.settingsInMemory) {
         settings.dataFolder = o.dataDir ? *o.dataDir : defaultDataDir();
         SdkSettingsRead read = loadSdkSettings(settings.dataFolder / SdkServices::kSettingsFile);
@@ -213,7 +224,15 @@ void setUpServices(Runtime& runtime, const GameOptions& o) {
         }
         settings.mediation = read.settings.mediation;
         settings.appOpen = read.settings.appOpen;
+        ServicesSourceRead services = loadServicesSource(settings.dataFolder / SdkServices::kServicesFile);
+        if (!services.error.empty()) {
+            runtime.log().line(services.error);
+            std::cerr << "busrun: " << services.error << '\n';
+        }
+        services.source.embeddedFolder = settings.services.embeddedFolder;
+        settings.services = services.source;
     }
+    if (o.services) settings.services.address = *o.services;
     // Checked when the command line was read.
     for (const std::string& kv : o.mediationSettings) applyAdNetworkSetting(settings.mediation, kv);
     for (const std::string& kv : o.appOpenSettings) settings.appOpen.apply(kv);
