@@ -25,12 +25,20 @@ TEST(GameOptions, RefusedCommandLinesSayWhatIsWrong) {
         {{"--explore", "--presses", "0"}, "--presses wants a positive whole number, got 0"},
         {{"--explore", "--seeds", "many"}, "--seeds wants a positive whole number, got many"},
         {{"--explore", "--ignore", "boredom"}, "--ignore wants a rule"},
+        {{"--services", "ftp://example.org"}, "--services: the services address must begin with http:// or https://"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.message;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+TEST(GameOptions, TheServicesAddressLosesItsTrailingSlashes) {
+    std::string error;
+    const auto o = parse({"--services", "https://example.org/game//"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->services, "https://example.org/game");
 }
 
 TEST(GameOptions, TheExplorerTakesItsSeedsPressesAndRulesToLeaveAside) {
