@@ -11,6 +11,7 @@
 #include "level/GasReward.h"
 #include "level/LevelHelpers.h"
 #include "level/LevelSeams.h"
+#include "services/RemoteConfigInitial.h"
 #include "level/PassengerTrigger.h"
 #include "level/levelTimer.h"
 #include "modes/GameModeManager.h"
@@ -279,8 +280,8 @@ void GameManagerU::watchVideo() {
 
 void GameManagerU::OnClickOK() {
     setActive(enginePanel, true);
-    const auto& seams = LevelSeams::get();
-    if (seams.interstitialInDriveActive && seams.interstitialInDriveActive())
+    const RemoteConfigInitial* remote = RemoteConfigInitial::Instance.get();
+    if (remote && remote->InterstitialInDriveActive())
         if (auto* ads = TarvikAdsManager::instance.get()) ads->showInterstitialAd(kStartInterstitial);
     showGameplay();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Where the level reaches services that the game does not have yet: the
-// remote switch for the start-of-drive advert, the cross-promotion popup,
-// the live-ops event and the bet mode's failure screen. Each hook is empty until its service installs itself, and
+// cross-promotion popup, the live-ops event and the bet mode's failure
+// screen. Each hook is empty until its service installs itself, and
 // an empty hook does nothing at all: none of them pretends the service is
 // there.
 
@@ -11,8 +11,6 @@
 namespace busrun {
 
 struct LevelSeams {
-    // Remote value: show an interstitial when the drive starts.
-    std::function<bool()> interstitialInDriveActive;
     // Cross-promotion popup after a level; closing it continues the route.
     // Answers whether a popup came up: without one the level goes on by itself.
     std::function<bool()> showCrossPromotion;

@@ -56,6 +56,7 @@
 #include "level/levelTimer.h"
 #include "level/pickupPoints.h"
 #include "platform/AnimationPlayer.h"
+#include "services/RemoteConfigInitial.h"
 #include "platform/ActiveMirror.h"
 #include "platform/AnimatorVisibility.h"
 #include "platform/Camera.h"
@@ -106,6 +107,7 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/RemoteValuesSetup.h"
 
 namespace busrun::scenes {
 
@@ -121,6 +123,7 @@ void describeAllClasses() {
     classInfoOf<TarvikAdsManager>();
     classInfoOf<ZentivoAds>();
     classInfoOf<AdsForwarder>();
+    classInfoOf<RemoteConfigInitial>();
     classInfoOf<NerovaManager>();
     classInfoOf<UIManager>();
     classInfoOf<NativeAdHolder>();
@@ -227,6 +230,7 @@ void describeAllClasses() {
 void createLongLivedServices(Runtime& runtime) {
     if (!GameModeManager::Instance) addGameModeManager(runtime.persistentScene());
     if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
+    if (!RemoteConfigInitial::Instance) addRemoteValues(runtime.persistentScene());
 }
 
 }  // namespace busrun::scenes
