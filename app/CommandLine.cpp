@@ -152,6 +152,14 @@ const std::vector<Flag>& flags() {
              o.appOpenSettings.push_back(v[0]);
              return std::string();
          }},
+        {"--services", "URL",
+         "the http(s) address of the remote configuration and push messaging server, over services.json in the data "
+         "folder; without either, the documents shipped in assets/remote/",
+         [](GameOptions& o, const Values& v) {
+             if (auto problem = checkServicesAddress(v[0]); !problem.empty()) return "--services: " + problem;
+             o.services = normalisedServicesAddress(v[0]);
+             return std::string();
+         }},
         {"--campaign", "",
          "with --headless: the autopilot plays all 30 story levels through the menu from a fresh data folder (a new "
          "temporary one without --data-dir)",

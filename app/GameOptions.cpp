@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/Runtime.h"
+#include "scenes/Assets.h"
 #include "scenes/SceneCatalog.h"
 
 namespace busrun {
@@ -18,11 +19,15 @@ std::filesystem::path defaultDataDir() {
 
 namespace {
 
+constexpr const char* kEmbeddedRemoteFolder = "remote";
+
 // The simulated outside services: the ad networks' settings file in the
 // data folder, then the command line's overrides; the analytics and
-// attribution journals beside the saved settings.
+// attribution journals beside the saved settings; the services address of
+// services.json or the command line, else the shipped remote documents.
 void setUpServices(Runtime& runtime, const GameOptions& o) {
     SdkSettings settings;
+    settings.services.embeddedFolder = assets::folder() / kEmbeddedRemoteFolder;
     if (!o.settingsInMemory) {
         settings.dataFolder = o.dataDir ? *o.dataDir : defaultDataDir();
         SdkSettingsRead read = loadSdkSettings(settings.dataFolder / SdkServices::kSettingsFile);
@@ -32,7 +37,15 @@ void setUpServices(Runtime& runtime, const GameOptions& o) {
         }
         settings.mediation = read.settings.mediation;
         settings.appOpen = read.settings.appOpen;
+        ServicesSourceRead services = loadServicesSource(settings.dataFolder / SdkServices::kServicesFile);
+        if (!services.error.empty()) {
+            runtime.log().line(services.error);
+            std::cerr << "busrun: " << services.error << '\n';
+        }
+        services.source.embeddedFolder = settings.services.embeddedFolder;
+        settings.services = services.source;
     }
+    if (o.services) settings.services.address = *o.services;
     // Checked when the command line was read.
     for (const std::string& kv : o.mediationSettings) applyAdNetworkSetting(settings.mediation, kv);
     for (const std::string& kv : o.appOpenSettings) settings.appOpen.apply(kv);

@@ -54,6 +54,9 @@ struct GameOptions {
     // ad_networks.json in the data folder.
     std::vector<std::string> mediationSettings;
     std::vector<std::string> appOpenSettings;
+    // The services address of remote configuration and push messaging, over
+    // services.json in the data folder.
+    std::optional<std::string> services;
     // Benchmarks and unit tests: no settings file at all.
     bool settingsInMemory = false;
 };

@@ -17,6 +17,7 @@
 #include "level/levelTimer.h"
 #include "modes/GameModeManager.h"
 #include "modes/PlayRequest.h"
+#include "services/RemoteConfigInitial.h"
 #include "platform/Animator.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody.h"
@@ -281,8 +282,8 @@ void GameManagerU::watchVideo() {
 
 void GameManagerU::OnClickOK() {
     setActive(enginePanel, true);
-    const auto& hooks = ServiceHooks::get();
-    if (hooks.interstitialInDriveActive && hooks.interstitialInDriveActive())
+    const RemoteConfigInitial* remote = RemoteConfigInitial::Instance.get();
+    if (remote && remote->InterstitialInDriveActive())
         if (auto* ads = TarvikAdsManager::instance.get()) ads->showInterstitialAd(kStartInterstitial);
     showGameplay();
 }

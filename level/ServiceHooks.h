@@ -1,7 +1,6 @@
 #pragma once
-// Services that install themselves for the level: the remote switch for the
-// start-of-drive advert, the cross-promotion popup, the live-ops event and
-// the bet mode's failure screen. The level calls a hook without knowing who
+// Services that install themselves for the level: the cross-promotion
+// popup, the live-ops event and the bet mode's failure screen. The level calls a hook without knowing who
 // answers it; a service that lives above the level (or beside it) fills its
 // hook in when it starts and empties it when it goes. An empty hook does
 // nothing at all: none of them pretends the service is there.
@@ -15,8 +14,6 @@
 namespace busrun {
 
 struct ServiceHooks {
-    // Remote value: show an interstitial when the drive starts.
-    std::function<bool()> interstitialInDriveActive;
     // Cross-promotion popup after a level; closing it continues the route.
     // Answers whether a popup came up: without one the level goes on by itself.
     std::function<bool()> showCrossPromotion;

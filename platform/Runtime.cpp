@@ -63,6 +63,7 @@ SdkServices& Runtime::sdk() {
 void Runtime::setSdk(std::unique_ptr<SdkServices> sdk) {
     sdk_ = std::move(sdk);
     if (sdk_) sdk_->appOpen.connect(device_);
+    if (sdk_) sdk_->useClock(clock_);
 }
 
 PhysicsWorld& Runtime::physics() {

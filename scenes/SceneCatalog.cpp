@@ -5,6 +5,8 @@
 #include "platform/Runtime.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/RemoteValuesSetup.h"
+#include "services/RemoteConfigInitial.h"
 
 namespace busrun::scenes {
 
@@ -19,6 +21,7 @@ void registerAll(Runtime& runtime) {
 void createLongLivedServices(Runtime& runtime) {
     if (!GameModeManager::Instance) addGameModeManager(runtime.persistentScene());
     if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
+    if (!RemoteConfigInitial::Instance) addRemoteValues(runtime.persistentScene());
 }
 
 }  // namespace busrun::scenes

@@ -1,6 +1,7 @@
 // The start-up scene (build index 0): the device settings, the privacy gate
 // with its consent panel, its loading panel and the first-run coin offers.
-// The long-lived ad services are created here too.
+// The long-lived ad services and the remote values with push messaging are
+// created here too.
 
 #include "menu/LowMemory.h"
 #include "menu/QualitySetting.h"
@@ -12,6 +13,7 @@
 #include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameLinks.h"
+#include "scenes/RemoteValuesSetup.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiFactory.h"
 #include "startup/PrivacyManager.h"
@@ -97,6 +99,7 @@ void buildCoinOffers(Object& canvas, PrivacyManager& gate) {
 
 void buildStartup(Scene& scene) {
     addAdServices(scene);
+    addRemoteValues(scene);
     buildDeviceSettings(scene);
     auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
     gate.privacyPolicyUrl = kPrivacyPolicyUrl;

@@ -57,7 +57,11 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
     : mediation(settings.mediation),
       appOpen(settings.appOpen),
       analytics(EventJournal(journalFile(settings, kAnalyticsFile), log)),
-      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log) {
+      attribution(EventJournal(journalFile(settings, kAttributionFile), log), log),
+      remoteConfig(web, continuations, log),
+      push(web, continuations, log) {
+    remoteConfig.setSource(settings.services);
+    push.setSource(settings.services);
     mediation.shareScreen(fullScreen);
     appOpen.shareScreen(fullScreen);
 }
@@ -65,6 +69,9 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
 void SdkServices::update(double realSeconds) {
     mediation.update(realSeconds);
     appOpen.update(realSeconds);
+    web.poll();
+    push.update(realSeconds);
+    continuations.run();
 }
 
 }  // namespace busrun

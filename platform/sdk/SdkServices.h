@@ -1,7 +1,8 @@
 #pragma once
 // The outside services of one run, as our local stand-ins: the two ad
-// networks, analytics and attribution. The runtime owns them and ticks the
-// ad networks at the start of every frame in real time, so their
+// networks, analytics, attribution, remote configuration and push
+// messaging, with the web requests beneath them. The runtime owns them and
+// ticks them at the start of every frame in real time, so their
 // notifications arrive on the main thread between frames' work.
 
 #include <filesystem>
@@ -11,10 +12,16 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/AppOpenNetwork.h"
 #include "platform/sdk/AttributionService.h"
+#include "platform/sdk/MainThreadQueue.h"
 #include "platform/sdk/MediationNetwork.h"
+#include "platform/sdk/PushMessaging.h"
+#include "platform/sdk/RemoteConfigService.h"
+#include "platform/sdk/ServicesSource.h"
+#include "platform/net/WebRequests.h"
 
 namespace busrun {
 
+class Clock;
 class Log;
 
 struct SdkSettings {
@@ -22,6 +29,8 @@ struct SdkSettings {
     AppOpenNetworkSettings appOpen;
     // Where the analytics and attribution journals go; empty: memory only.
     std::filesystem::path dataFolder;
+    // Where remote configuration and push messaging get what they serve.
+    ServicesSource services;
 };
 
 // The settings of the ad networks from a JSON document of the form
@@ -39,10 +48,15 @@ public:
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr const char* kAttributionFile = "attribution.jsonl";
     static constexpr const char* kSettingsFile = "ad_networks.json";
+    static constexpr const char* kServicesFile = "services.json";
 
     SdkServices(const SdkSettings& settings, Log* log);
 
+    // One frame's work: the web requests move on and hand over what came,
+    // then the services' timers and continuations run.
     void update(double realSeconds);
+    // The clock of the fetch and throttle times.
+    void useClock(const Clock& clock) { remoteConfig.useClock(clock); }
 
     // The device's screen, shared by the two ad networks: one full-screen
     // ad at a time. Declared first, so that it outlives both.
@@ -51,6 +65,11 @@ public:
     AppOpenNetwork appOpen;
     AnalyticsService analytics;
     AttributionService attribution;
+    // Before the services that send on them, so that it outlives them.
+    WebRequests web;
+    MainThreadQueue continuations;
+    RemoteConfigService remoteConfig;
+    PushMessaging push;
 };
 
 }  // namespace busrun

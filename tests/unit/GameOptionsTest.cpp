@@ -28,12 +28,20 @@ TEST(GameOptions, RefusedCommandLinesSayWhatIsWrong) {
         {{"--screenshot-after", "2"}, "--screenshot-after needs SECONDS and FILE"},
         {{"--screenshot-after", "soon", "a.png"}, "--screenshot-after wants seconds, got soon"},
         {{"--campaign-bus", "13"}, "--campaign-bus wants a bus from 0 to 12, got 13"},
+        {{"--services", "ftp://example.org"}, "--services: the services address must begin with http:// or https://"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.message;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+TEST(GameOptions, TheServicesAddressLosesItsTrailingSlashes) {
+    std::string error;
+    const auto o = parse({"--services", "https://example.org/game//"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->services, "https://example.org/game");
 }
 
 TEST(GameOptions, TheExplorerTakesItsSeedsPressesAndRulesToLeaveAside) {

@@ -1,0 +1,82 @@
+#include "platform/sdk/ServicesSource.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace busrun {
+namespace {
+
+constexpr const char* kEmbeddedConfigFile = "config.json";
+constexpr const char* kAddressMember = "address";
+constexpr const char* kNotificationsMember = "notifications";
+
+// A path as the path part of a file:// address.
+std::string percentEncoded(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ServicesSource::embeddedConfigUrl() const {
+    if (embeddedFolder.empty()) return {};
+    return "file://" + percentEncoded(std::filesystem::absolute(embeddedFolder / kEmbeddedConfigFile).string());
+}
+
+std::string checkServicesAddress(const std::string& address) {
+    const auto scheme = address.find("://");
+    const std::string name = scheme == std::string::npos ? "" : address.substr(0, scheme);
+    if (name != "http" && name != "https") return "the services address must begin with http:// or https://, got \"" + address + "\"";
+    if (address.size() == scheme + 3) return "the services address names no host: \"" + address + "\"";
+    return {};
+}
+
+std::string normalisedServicesAddress(std::string address) {
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+ServicesSourceRead loadServicesSource(const std::filesystem::path& file) {
+    ServicesSourceRead read;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return read;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || document.is_discarded() || !document.is_object()) {
+        read.error = file.string() + " is not a JSON object; the services use the embedded default";
+        return read;
+    }
+    if (auto it = document.find(kAddressMember); it != document.end()) {
+        const std::string problem = it->is_string() ? checkServicesAddress(it->get<std::string>()) : "\"address\" must be text";
+        if (!problem.empty()) {
+            read.error = file.string() + ": " + problem + "; the services use the embedded default";
+            return read;
+        }
+        read.source.address = normalisedServicesAddress(it->get<std::string>());
+    }
+    if (auto it = document.find(kNotificationsMember); it != document.end()) {
+        if (!it->is_boolean()) {
+            read.error = file.string() + ": \"notifications\" must be true or false";
+            return read;
+        }
+        read.source.notificationsAllowed = it->get<bool>();
+    }
+    return read;
+}
+
+}  // namespace busrun
