@@ -87,12 +87,6 @@ void placeAt(Object& o, const json& placement, const std::string& what) {
     o.transform().setLocalEuler(vec(placement.value("rotation", json()), what + ".rotation"));
 }
 
-// A button that also closes the screen it sits on.
-void closesItsScreen(Button& b, const std::vector<std::string>&) {
-    Ref<Object> screen(*b.object().parent());
-    b.bind([screen] { if (screen) screen->setActive(false); });
-}
-
 Shape& shape(Object& o, Shape::Kind kind, Vec3 size, Color c) {
     auto& s = o.add<Shape>();
     s.kind = kind;
@@ -159,14 +153,11 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     music.setEnabled(false);
 }
 
-// The level's screens, from the screen file, wired to the controller:
-// the driving screen, the briefing, the pause, outcome, revive and video
-// screens and the notices over the road.
-void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
-    const std::string cameraLimit = std::to_string(static_cast<int>(PassengerTrigger::kFineSpeedKmh));
-    ScreenLoader screens(kScreenFile, canvas, {{"cameraLimit", cameraLimit}, {"fine", std::to_string(PassengerTrigger::kFine)}});
+// The driving screen: the pause and video buttons, the level number, the
+// horns, the camera switches, the fuel gauges, the on-screen controls, the
+// dashboard and the steering-mode menu.
+void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOperations& ops) {
     Object& panel = screens.at("GamePlayPanel");
-    gm.InteriorImage = Ref<Object>(screens.at("InteriorImage"));
     gm.GamePlayPanel = Ref<Object>(panel);
     gm.LevelNmbr = Ref<Text>(screens.get<Text>("GamePlayPanel/LevelNmbr"));
     for (const char* horn : {"HornButtonWheel", "HornButtonButtons", "HornButtonTilt"})
@@ -229,6 +220,15 @@ void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
     opening.target = Ref<Object>(screens.at("GamePlayPanel/SteeringMenu/Modes"));
     opening.parameter = "onOff";
 
+    ops.forward(switcher, {"switch_Camera"});
+    ops.forwardAs("StartEngine", engineDash, "press");
+    ops.forwardAs("ChangeGear", gearDash, "press");
+    ops.forwardAs("RefuelByVideo", refuel, "GiveMoreGas");
+}
+
+// The briefing with the level's mission texts, the engine hint and the
+// pause screens.
+void wireBriefing(ScreenLoader& screens, GameManagerU& gm, const json& doc) {
     gm.levelDescriptionPanel = Ref<Object>(screens.at("levelDescriptionPanel"));
     Object& texts = screens.at("levelDescriptionPanel/MissionTexts");
     const json& missions = list(doc, "missionTexts", kMissionTexts);
@@ -242,6 +242,9 @@ void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
     gm.PausePanel = Ref<Object>(screens.at("PausePanel"));
     gm.PausePanelBet = Ref<Object>(screens.at("PausePanelBet"));
 
+}
+
+void wireOutcomeScreens(const ScreenLoader& screens, GameManagerU& gm, ScreenOperations& ops) {
     // The complete screen pays the level's coins; its strip of stars rates the game.
     Object& complete = screens.at("levelCompletePanel");
     auto& pay = complete.add<SuccessPanel>();
@@ -259,7 +262,7 @@ void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
     auto& revives = failed.add<ReviveButtons>();
     revives.fuelRevive = Ref<Object>(screens.at("levelFailedPanel/ReviveFuel"));
     revives.timeRevive = Ref<Object>(screens.at("levelFailedPanel/ReviveTime"));
-    revives.countdown = Ref<levelTimer>(timer.get<levelTimer>());
+    revives.countdown = Ref<levelTimer>(screens.get<levelTimer>("TimerPanel"));
     gm.levelFailedPanel = Ref<Object>(failed);
 
     // The three revive offers: a video refills the tank, the countdown or
@@ -292,6 +295,11 @@ void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
     screens.at("WatchVideoPanel/Watch").add<GasReward>().gameManagerU = Ref<GameManagerU>(gm);
     gm.WatchVideoPanel = Ref<Object>(screens.at("WatchVideoPanel"));
 
+    ops.forward(pay, {"GetFreeCash"});
+    ops.forward(outOfFuel, {"GiveMoreGas", "CloseWindow"});
+}
+
+void wireRoadEvents(const ScreenLoader& screens, GameManagerU& gm) {
     // Every bus carries the road-event component; the stop ring and the
     // notices over the road it shows are shared by all of them.
     for (const auto& bus : gm.BusesToEnable) {
@@ -304,20 +312,25 @@ void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
         events.Enoughfueling = Ref<Object>(screens.at("Enoughfueling"));
     }
 
+}
+
+// The level's screens, from the screen file, wired to the controller.
+void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
+    const std::string cameraLimit = std::to_string(static_cast<int>(PassengerTrigger::kFineSpeedKmh));
+    ScreenLoader screens(kScreenFile, canvas, {{"cameraLimit", cameraLimit}, {"fine", std::to_string(PassengerTrigger::kFine)}});
+    gm.InteriorImage = Ref<Object>(screens.at("InteriorImage"));
     ScreenOperations ops;
+    wireDrivingScreen(screens, gm, ops);
+    wireBriefing(screens, gm, doc);
+    wireOutcomeScreens(screens, gm, ops);
+    wireRoadEvents(screens, gm);
     ops.forward(gm, {"OnClickPause", "watchVideo", "TopResetBtn", "ButtonsControl", "OnClickOK", "OnClickOKk", "OnClickResume",
                      "OnClickRestart", "OnClickHome", "ActiveStars", "SendLog", "OnClickNext", "WatchVideoToUnlockLvl",
                      "ShowReviveAd", "Yes", "No", "onCollectClick", "Star1", "Star2", "Star3", "Star4", "Star5", "Thansks",
                      "RateUs", "ThanksFtn", "OnClickRateUs", "RateFtn", "WatchVideo1", "showGameplay"});
-    ops.forward(switcher, {"switch_Camera"});
-    ops.forwardAs("StartEngine", engineDash, "press");
-    ops.forwardAs("ChangeGear", gearDash, "press");
-    ops.forwardAs("RefuelByVideo", refuel, "GiveMoreGas");
-    ops.forward(pay, {"GetFreeCash"});
-    ops.forward(outOfFuel, {"GiveMoreGas", "CloseWindow"});
     // Bindings take no object arguments: the offer is looked up when pressed.
     ops.on("ShowRevivePanel", [&gm](Button& b, const std::vector<std::string>&) { b.bind([&gm] { gm.ShowRevivePanel(gm.revivePanel); }); });
-    ops.on("CloseScreen", closesItsScreen);
+    ops.closing("CloseScreen");
     screens.bind(ops);
 }
 

@@ -61,9 +61,14 @@ ScreenLoader::ScreenLoader(const std::string& file, Object& parent, ScreenValues
     : ScreenLoader(ScreenFile::read(file), parent, std::move(values)) {}
 
 ScreenLoader::ScreenLoader(ScreenFile file, Object& parent, ScreenValues values)
-    : file_(std::make_shared<const ScreenFile>(std::move(file))), parent_(parent), values_(std::move(values)) {
+    : file_(std::make_shared<const ScreenFile>(std::move(file))), parent_(&parent), values_(std::move(values)) {
     for (const auto& [name, value] : values_) lastGiven()[file_->name()].values.insert(name);
-    for (const ScreenElement& e : file_->elements()) build(e, parent_, e.name, {});
+    for (const ScreenElement& e : file_->elements()) build(e, parent, e.name, {});
+}
+
+ScreenLoader::ScreenLoader(const std::string& file)
+    : file_(std::make_shared<const ScreenFile>(ScreenFile::read(file))), parent_(nullptr) {
+    if (!file_->elements().empty()) throw ScreenError(file, "/elements", "this screen only has templates: its elements stay empty");
 }
 
 Object& ScreenLoader::build(const ScreenElement& e, Object& parent, const std::string& name, const ScreenValues& more) {
@@ -110,7 +115,7 @@ Object& ScreenLoader::build(const ScreenElement& e, Object& parent, const std::s
 }
 
 Object& ScreenLoader::at(const std::string& path) const {
-    Object* o = &parent_;
+    Object* o = parent_;
     std::size_t from = 0;
     while (o && from <= path.size()) {
         const std::size_t slash = path.find('/', from);

@@ -29,6 +29,8 @@ public:
     // Reads assets/screens/<file> and builds it under parent.
     ScreenLoader(const std::string& file, Object& parent, ScreenValues values = {});
     ScreenLoader(ScreenFile file, Object& parent, ScreenValues values = {});
+    // A file of templates only: nothing is built until they are placed.
+    explicit ScreenLoader(const std::string& file);
 
     // An object the file built, by its path below the parent, e.g.
     // "GamePlayPanel/FuelGauge"; ScreenError when there is none.
@@ -64,7 +66,7 @@ private:
     [[noreturn]] void missing(const std::string& path, const char* component) const;
 
     std::shared_ptr<const ScreenFile> file_;
-    Object& parent_;
+    Object* parent_;
     ScreenValues values_;
     std::vector<Pending> pending_;
 };

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/Object.h"
 #include "platform/ui/Button.h"
 
 namespace busrun::scenes {
@@ -18,6 +19,20 @@ ScreenOperations& ScreenOperations::forward(Component& target, std::initializer_
 
 ScreenOperations& ScreenOperations::forwardAs(const std::string& name, Component& target, const std::string& operation) {
     return on(name, [&target, operation](Button& b, const std::vector<std::string>& args) { b.bind(target, operation, args); });
+}
+
+ScreenOperations& ScreenOperations::closing(const std::string& name) {
+    return on(name, [](Button& b, const std::vector<std::string>&) {
+        Ref<Object> screen(*b.object().parent());
+        b.bind([screen] { if (screen) screen->setActive(false); });
+    });
+}
+
+ScreenOperations& ScreenOperations::opening(const std::string& name, Object& screen) {
+    Ref<Object> ref(screen);
+    return on(name, [ref](Button& b, const std::vector<std::string>&) {
+        b.bind([ref] { if (ref) ref->setActive(true); });
+    });
 }
 
 const ScreenOperations::Handler* ScreenOperations::find(const std::string& name) const {

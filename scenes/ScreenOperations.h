@@ -13,6 +13,7 @@ namespace busrun {
 
 class Button;
 class Component;
+class Object;
 
 namespace scenes {
 
@@ -26,6 +27,11 @@ public:
     ScreenOperations& forward(Component& target, std::initializer_list<const char*> names);
     // The name runs target's public operation `operation`.
     ScreenOperations& forwardAs(const std::string& name, Component& target, const std::string& operation);
+
+    // The name closes the screen the button sits on (its parent).
+    ScreenOperations& closing(const std::string& name);
+    // The name opens (shows) that screen.
+    ScreenOperations& opening(const std::string& name, Object& screen);
 
     // nullptr when the name does nothing here.
     const Handler* find(const std::string& name) const;
