@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/GameOptions.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/Assets.h"
+#include "scenes/SceneCatalog.h"
 #include "scenes/ScreenLoader.h"
 
 namespace busrun::testing {
@@ -161,6 +165,39 @@ TEST(ScreenLoader, AnOperationOrValueTheBuilderDoesNotGiveIsALoadError) {
 }
 
 TEST(ScreenLoader, EveryScreenFileOfTheGameReads) { EXPECT_NO_THROW(ScreenLoader::checkAll()); }
+
+// What F5 checks before it builds the scene again: an edited file that
+// names an operation its builder does not give is refused, not built.
+TEST(ScreenLoader, AnEditedFileIsCheckedAgainstWhatItsBuilderGave) {
+    Runtime runtime;
+    GameOptions options;
+    options.headless = true;
+    options.settingsInMemory = true;
+    setUpGame(runtime, options);
+    Scene scene(runtime, scenes::kGamePlay, scenes::kGamePlayIndex);
+    scenes::buildGamePlay(scene);
+    ASSERT_NO_THROW(ScreenLoader::checkAll());
+
+    testkit::TempFolder edited;
+    const auto kept = assets::folder();
+    std::filesystem::copy(kept / ScreenFile::kFolder, edited.path() / ScreenFile::kFolder);
+    const auto file = edited.path() / ScreenFile::kFolder / "level.json";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string pause = "\"on\": \"OnClickPause\"";
+    ASSERT_NE(text.find(pause), std::string::npos);
+    text.replace(text.find(pause), pause.size(), "\"on\": \"OnClickPaws\"");
+    std::ofstream(file) << text;
+
+    assets::setFolder(edited.path());
+    try {
+        ScreenLoader::checkAll();
+        ADD_FAILURE() << "the unknown operation passed";
+    } catch (const ScreenError& e) {
+        EXPECT_EQ(std::string(e.what()), "screens/level.json: /elements/1/children/0/on: no operation 'OnClickPaws' for this screen");
+    }
+    assets::setFolder(kept);
+}
 
 }  // namespace
 }  // namespace busrun::testing
