@@ -21,7 +21,6 @@
 #include "platform/AnimatorVisibility.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/Camera.h"
-#include "platform/ui/UiRect.h"
 #include "platform/vehicle/DashboardButton.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/AudioSource.h"
