@@ -130,6 +130,7 @@ void placeStartupAdMoments(Scene& scene) {
     ScreenLoader screens(kScreenFile);
     for (const char* name : {"congratspanelra", "congratspanellev", "congratspanelbus"})
         if (Object* panel = findInScene(scene, name)) addWalletLine(screens, "offerWallet", *panel);
+    screens.bind({});
 }
 
 void placeMenuAdMoments(Scene& scene) {
@@ -155,6 +156,7 @@ void placeLevelAdMoments(Scene& scene) {
     if (Object* win = findInScene(scene, "betSuccessPanel")) {
         ScreenLoader screens(kScreenFile);
         addWalletLine(screens, "betWallet", *win);
+        screens.bind({});
     }
 }
 

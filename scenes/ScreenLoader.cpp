@@ -13,7 +13,7 @@ namespace busrun::scenes {
 
 namespace {
 
-// What a file's builder gave it when it was last built: F5 checks an
+// What the builders of a file gave it when they built it: F5 checks an
 // edited file against it before the scene is built anew.
 struct Given {
     std::set<std::string> operations;
@@ -138,7 +138,8 @@ Object& ScreenLoader::place(const std::string& templateName, Object& parent, con
 }
 
 void ScreenLoader::bind(const ScreenOperations& ops) {
-    lastGiven()[file_->name()].operations = ops.names();
+    // A file some builders share (templates) keeps what any of them gave.
+    lastGiven()[file_->name()].operations.merge(ops.names());
     for (const Pending& p : pending_) {
         for (const auto& call : p.element->calls) {
             const ScreenOperations::Handler* handler = ops.find(call.operation);

@@ -53,8 +53,10 @@ public:
     const ScreenFile& file() const { return *file_; }
 
     // Reads every screen file again and checks it as far as can be without
-    // building: its form, and the operations and values its builder gave
-    // when it was last built. ScreenError for the first fault.
+    // building: its form, and the operations and values its elements name
+    // against what their builder gave when it last built them (templates,
+    // which builders of several scenes may share, are checked for form
+    // only). ScreenError for the first fault.
     static void checkAll();
 
 private:
