@@ -176,6 +176,7 @@ struct GameWindow::Impl {
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F8) ads.toggleTestPanel();
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotForThePlayer();
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F5 && options.reloadScreens) options.reloadScreens();
             if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
             if (!scripted && !ImGui::GetIO().WantCaptureKeyboard) input->handle(e, runtime);
         }

@@ -3,7 +3,9 @@
 // which the runtime's scenes are drawn, their screens shown with Dear ImGui,
 // input taken and sound played. F11 toggles fullscreen, F12 writes a
 // screenshot to the data folder; losing focus or being minimised tells the
-// game it went to the background. Closing the window saves the settings.
+// game it went to the background, F5 reads the current scene's screen files
+// anew (see WindowOptions::reloadScreens). Closing the window saves the
+// settings.
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +32,7 @@ struct WindowOptions {
     std::vector<std::pair<double, std::string>> screenshotsAt;  // seconds of run time, file
     std::optional<double> quitAfter;                             // seconds of run time
     std::function<void()> boot;   // puts the game's first scene up
+    std::function<void()> reloadScreens;  // F5: the current scene built again from its screen files
     ScriptedRun script;           // set: the window plays it instead of booting
     bool stats = false;  // print frames per second when the window closes
 };

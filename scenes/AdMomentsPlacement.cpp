@@ -23,7 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
 #include "scenes/StoreBuilder.h"
-#include "scenes/UiFactory.h"
+#include "scenes/ScreenLoader.h"
 
 namespace busrun::scenes {
 
@@ -31,7 +31,8 @@ namespace {
 
 // The scene code the menu's panels pass to the facade (it ignores it).
 constexpr int kMenuCode = 1;
-constexpr Color kPictureTint{0.16f, 0.30f, 0.60f, 1};
+// The screens the ad moments add to the panels of others: templates only.
+constexpr const char* kScreenFile = "ad_moments.json";
 
 // Popups a loading cover must not leave over itself: the store's messages
 // (left up when the store closed over them) and, over the cover while a
@@ -58,11 +59,12 @@ C* addTo(Scene& scene, const char* name) {
 }
 
 // A "Coins" line whose amount the panel's Onsuccess writes.
-Ref<Text> walletLine(Object& panel, ui::Place where) {
-    Object& line = panel.createChild("Wallet");
-    ui::place(line, where);
-    ui::label(line, "Caption", "Coins:", {0.5f, 0.5f, -70, 0, 140, where.height}, 30);
-    return Ref<Text>(ui::label(line, "Amount", "", {0.5f, 0.5f, 80, 0, 160, where.height}, 30));
+void addWalletLine(ScreenLoader& screens, const char* templateName, Object& panel) {
+    Object& line = screens.place(templateName, panel, "Wallet");
+    Object* amount = line.findChild("Amount");
+    Text* text = amount ? amount->get<Text>() : nullptr;
+    if (!text) throw ScreenError(kScreenFile, std::string("/templates/") + templateName, "needs the text 'Amount'");
+    panel.add<Onsuccess>().T = Ref<Text>(*text);
 }
 
 // An offer, and the button that opens it, stay away once what they offer
@@ -102,14 +104,10 @@ void placeOnGridCover(Scene& scene) {
 void placeOnLevelLoading(Scene& scene) {
     Object* cover = findInScene(scene, "mainloading");
     if (!cover) return;
-    Object& picture = ui::image(*cover, "LoadingPicture", "panel", {0.5f, 0.8f, 0, 0, 640, 90}, kPictureTint).object();
-    ui::label(picture, "Text", "Getting your bus ready", {0.5f, 0.5f, 0, 0, 620, 80}, 40);
-    picture.add<Loadingads>();
-
-    Object& hint = ui::label(*cover, "Hint", "Loading the town...", {0.5f, 0.18f, 0, 0, 1000, 50}, 30).object();
-    Object& tip = ui::label(*cover, "Tip", "Tip: stop with the bus inside the ring and the passengers board.",
-                            {0.5f, 0.18f, 0, 0, 1000, 50}, 30).object();
-    tip.setActive(false);
+    ScreenLoader screens(kScreenFile);
+    screens.place("loadingPicture", *cover, "LoadingPicture").add<Loadingads>();
+    Object& hint = screens.place("loadingHint", *cover, "Hint");
+    Object& tip = screens.place("loadingTip", *cover, "Tip");
     auto& swap = cover->add<onsssss>();
     swap.m = Ref<Object>(tip);
     swap.m2 = Ref<Object>(hint);
@@ -119,20 +117,20 @@ void placeOnLevelLoading(Scene& scene) {
     ads.sc = kMenuCode;
     Object* menuObject = findInScene(scene, "Menu");
     if (MenuManager* menu = menuObject ? menuObject->get<MenuManager>() : nullptr) {
-        Object& icons = cover->createChild("AdIcons");
-        ui::place(icons, {1, 0, -150, 60, 240, 70});
-        ui::button(icons, "MoreGames", "More Games", {0.5f, 0.5f, 0, 0, 240, 70}, *menu, "OnClickMoreGames");
-        icons.setActive(false);
-        ads.adicons = {Ref<Object>(icons)};
+        ads.adicons = {Ref<Object>(screens.place("adIcons", *cover, "AdIcons"))};
+        ScreenOperations ops;
+        ops.forward(*menu, {"OnClickMoreGames"});
+        screens.bind(ops);
     }
 }
 
 }  // namespace
 
 void placeStartupAdMoments(Scene& scene) {
+    ScreenLoader screens(kScreenFile);
     for (const char* name : {"congratspanelra", "congratspanellev", "congratspanelbus"})
-        if (Object* panel = findInScene(scene, name))
-            panel->add<Onsuccess>().T = walletLine(*panel, {0.5f, 0.15f, 0, 0, 500, 44});
+        if (Object* panel = findInScene(scene, name)) addWalletLine(screens, "offerWallet", *panel);
+    screens.bind({});
 }
 
 void placeMenuAdMoments(Scene& scene) {
@@ -155,8 +153,11 @@ void placeLevelAdMoments(Scene& scene) {
         addTo<BannerInterstitialCall>(scene, outcome);
         if (auto* leftovers = addTo<Popupsown>(scene, outcome)) leftovers->popups = found(scene, kRoadNotices);
     }
-    if (Object* win = findInScene(scene, "betSuccessPanel"))
-        win->add<Onsuccess>().T = walletLine(*win, {0.5f, 0.42f, 0, 0, 400, 50});
+    if (Object* win = findInScene(scene, "betSuccessPanel")) {
+        ScreenLoader screens(kScreenFile);
+        addWalletLine(screens, "betWallet", *win);
+        screens.bind({});
+    }
 }
 
 }  // namespace busrun::scenes

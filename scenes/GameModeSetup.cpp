@@ -1,6 +1,8 @@
 #include "scenes/GameModeSetup.h"
 
+#include "modes/GameModeController.h"
 #include "modes/GameModeManager.h"
+#include "platform/ui/Button.h"
 #include "platform/Scene.h"
 #include "scenes/Assets.h"
 
@@ -29,6 +31,12 @@ GameModeManager& addGameModeManager(Scene& scene) {
     if (n < 3 || manager.m_rewards.size() != n || manager.m_failedRewards.size() != n || manager.m_times.size() != n)
         throw assets::ContentError("bet_stakes.json: the four lists need the same length, at least 3");
     return manager;
+}
+
+ScreenOperations::Handler selectsMode(GameModeController& controller, GameMode mode) {
+    return [&controller, mode](Button& b, const std::vector<std::string>&) {
+        b.bind(controller, "SelectMode", {std::to_string(static_cast<int>(mode))});
+    };
 }
 
 }  // namespace busrun::scenes

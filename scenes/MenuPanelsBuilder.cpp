@@ -1,5 +1,4 @@
-// The menu object and the menu's own panels. Layout in reference pixels of
-// a 1280x720 screen (see UiFactory.h).
+// The menu object and the menu's own panels, from assets/screens/menu.json.
 
 #include "ads/Forpopupoffpermanent.h"
 #include "menu/GeneralAudioManager.h"
@@ -21,173 +20,63 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameLinks.h"
+#include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
-#include "scenes/UiFactory.h"
+#include "scenes/ScreenLoader.h"
 
 namespace busrun::scenes {
 
 namespace {
 
-constexpr Color kMenuBackground{0.10f, 0.16f, 0.26f, 1};
-constexpr Color kDialogBackground{0.05f, 0.08f, 0.14f, 0.92f};
-constexpr Color kLockedLook{0.35f, 0.35f, 0.38f, 1};
-constexpr Color kGold{1, 0.8f, 0.2f, 1};
-constexpr float kButtonWidth = 300, kButtonHeight = 76, kRowStep = 90;
+constexpr const char* kScreenFile = "menu.json";
+constexpr const char* kLoadingCovers[] = {"LoadingPanel", "DummyLoading", "mainloading"};
 
-// A column of buttons below a point, one row each.
-ui::Place row(float x, float topY, int index, float width = kButtonWidth) {
-    return {0.5f, 0.5f, x, topY - kRowStep * static_cast<float>(index), width, kButtonHeight};
-}
-
-// A popup: while it is up, only its own buttons take clicks.
-Object& dialog(Object& canvas, const std::string& name, float width, float height) {
-    Object& d = ui::panel(canvas, name, {0.5f, 0.5f, 0, 0, width, height}, kDialogBackground);
-    d.add<Modal>();
-    d.setActive(false);
-    return d;
-}
-
-Button& modeButton(Object& panel, const std::string& name, const std::string& caption, ui::Place where,
-                   GameModeController& modes, GameMode mode) {
-    Button& b = ui::button(panel, name, caption, where, modes, "SelectMode");
-    b.clearBindings();
-    b.bind(modes, "SelectMode", {std::to_string(static_cast<int>(mode))});
-    return b;
-}
-
-void buildMainPanel(const MenuParts& parts) {
-    MenuManager& m = parts.menu;
-    Object& panel = ui::panel(parts.canvas, "MenuPanel", ui::kFullScreen, kMenuBackground);
-    m.MenuPanel = Ref<Object>(panel);
-    ui::label(panel, "Title", "Bus Run", {0.5f, 0.85f, 0, 0, 700, 100}, 72);
-    // Play is the story's mode button: the game-mode choice routes it to
-    // the level grid, and a mode chosen before (the bet entry) is left.
-    auto& modes = *parts.canvas.get<GameModeController>();
-    modeButton(panel, "Play", "Play", row(0, 120, 0, 360), modes, GameMode::STORY_MODE);
-    ui::button(panel, "Store", "Bus Store", row(0, 120, 1, 360), m, "OnclickStore");
-    ui::button(panel, "FreeCoins", "Free Coins (Video)", row(0, 120, 2, 360), m, "WatchVideo");
-    ui::button(panel, "Settings", "Settings", {1, 1, -120, -60, 200, 70}, m, "OnClickSetting");
-    ui::button(panel, "UnlockLevels", "All Levels", {0, 0.5f, 170, 60, 280, 70}, m, "OpenUnlockLevels");
-    ui::button(panel, "UnlockVehicles", "All Buses", {0, 0.5f, 170, -30, 280, 70}, m, "OpenUnlockVehicles");
-    // The bet-mode entry: the game-mode choice routes it; the timed lock of
-    // the level grid's builder covers it.
-    modeButton(panel, "BetModeButton", "Bet Mode", {1, 0.5f, -170, 60, 280, 90}, modes, GameMode::BET_MODE);
-    // The wallet, refreshed by whatever changes it while the menu is up.
-    ui::image(panel, "Coin", "coin", {1, 1, -440, -60, 44, 44}, kGold);
-    Text& wallet = ui::label(panel, "Wallet", "", {1, 1, -330, -60, 220, 50}, 34);
+// The main panel: the wallet, refreshed by whatever changes it while the
+// menu is up.
+void wireMainPanel(const ScreenLoader& screens, MenuManager& m) {
+    m.MenuPanel = Ref<Object>(screens.at("MenuPanel"));
+    Text& wallet = screens.get<Text>("MenuPanel/Wallet");
     wallet.object().add<MyEarning>().earningText = Ref<Text>(wallet);
 }
 
-// A switch: a button with its caption and, at its right end, the picture
-// that shows the state.
-Image& switchButton(Object& parent, const std::string& name, const std::string& caption, ui::Place where,
-                    MenuManager& m, const std::string& operation) {
-    Button& b = ui::button(parent, name, caption, where, m, operation);
-    return ui::image(b.object(), "State", "sound_on", {1, 0.5f, -45, 0, 70, 50});
-}
+// Settings with the sound and music switches (the picture at a switch's
+// right end shows its state) and the remove-ads offer.
+void wireSettingsPanel(const ScreenLoader& screens, MenuManager& m, ScreenOperations& ops) {
+    m.SettingPanel = Ref<Object>(screens.at("SettingPanel"));
+    m.MusicSoundOnOff = {"sound_on", "sound_off", "music_on", "music_off"};
+    m.Soundbtn = Ref<Image>(screens.get<Image>("SettingPanel/Soundbtn/State"));
+    m.Musicbtn = Ref<Image>(screens.get<Image>("SettingPanel/Musicbtn/State"));
 
-void buildRemoveAdsOffer(Object& settings, MenuManager&) {
-    Object& offer = ui::panel(settings, "RemoveAdsOffer", {0.5f, 0.5f, 0, 0, 640, 380}, kDialogBackground);
-    offer.add<Modal>();
+    Object& offer = screens.at("SettingPanel/RemoveAdsOffer");
     auto& sale = offer.add<removeAdsByCoins>();
-    ui::label(offer, "Heading", "Remove ads for 100000 coins", {0.5f, 0.8f, 0, 0, 600, 60}, 34);
-    Button& buy = ui::button(offer, "RemoveAdsBuy", "Buy", {0.5f, 0.45f, 0, 0, 260, 80}, sale, "BuyRemoveAdsBy_Coin");
-    sale.RemoveAdsBuy = Ref<Object>(buy.object());
-    Object& locked = ui::image(offer, "LockRemoveads", "panel", {0.5f, 0.45f, 0, 0, 260, 80}, kLockedLook).object();
-    ui::label(locked, "Text", "Not enough coins", {0.5f, 0.5f, 0, 0, 250, 60}, 24);
-    sale.LockRemoveads = Ref<Object>(locked);
+    sale.RemoveAdsBuy = Ref<Object>(screens.at("SettingPanel/RemoveAdsOffer/RemoveAdsBuy"));
+    sale.LockRemoveads = Ref<Object>(screens.at("SettingPanel/RemoveAdsOffer/LockRemoveads"));
     auto& presses = offer.add<ShowPopUp>();
     presses.RemoveAds = Ref<Object>(offer);
-    Button& close = ui::button(offer, "Close", "Close", {0.5f, 0.15f, 0, 0, 200, 64}, presses, "CloseRemoveAdsPanel");
-    close.bind([&offer] { offer.setActive(false); });
-    offer.setActive(false);
-
-    Button& entry = ui::button(settings, "RemoveAdsbutton", "Remove Ads", row(0, 80, 3), sale, "CheckButtonStatus");
-    entry.clearBindings();
-    entry.bind([&offer] { offer.setActive(true); });
-    sale.RemoveAdsbutton = Ref<Object>(entry.object());
+    Object& entry = screens.at("SettingPanel/RemoveAdsbutton");
+    sale.RemoveAdsbutton = Ref<Object>(entry);
     // Ads removed once are not offered again.
-    entry.object().add<Forpopupoffpermanent>().RemoveAds = true;
+    entry.add<Forpopupoffpermanent>().RemoveAds = true;
+    ops.forward(sale, {"BuyRemoveAdsBy_Coin"});
+    ops.forward(presses, {"CloseRemoveAdsPanel"});
+    ops.opening("OpenRemoveAdsOffer", offer);
 }
 
-void buildSettingsPanel(const MenuParts& parts) {
-    MenuManager& m = parts.menu;
-    Object& panel = ui::panel(parts.canvas, "SettingPanel", ui::kFullScreen, kMenuBackground);
-    m.SettingPanel = Ref<Object>(panel);
-    ui::label(panel, "Heading", "Settings", {0.5f, 0.85f, 0, 0, 500, 80}, 56);
-    m.MusicSoundOnOff = {"sound_on", "sound_off", "music_on", "music_off"};
-    m.Soundbtn = Ref<Image>(switchButton(panel, "Soundbtn", "Sound", row(0, 80, 0), m, "Sound"));
-    m.Musicbtn = Ref<Image>(switchButton(panel, "Musicbtn", "Music", row(0, 80, 1), m, "Music"));
-    ui::button(panel, "RateUs", "Rate Us", row(-330, 80, 0, 260), m, "OnClickRateUs");
-    ui::button(panel, "MoreGames", "More Games", row(-330, 80, 1, 260), m, "OnClickMoreGames");
-    ui::button(panel, "PrivacyPolicy", "Privacy Policy", row(330, 80, 0, 260), m, "OnClickPrivacyPolicy");
-    ui::button(panel, "Back", "Back", {0, 1, 110, -60, 180, 70}, m, "ShowMenu");
-    buildRemoveAdsOffer(panel, m);
-    panel.setActive(false);
-}
-
-void buildQuitPanel(const MenuParts& parts) {
-    MenuManager& m = parts.menu;
-    Object& panel = dialog(parts.canvas, "QuitPanel", 640, 320);
-    m.QuitPanel = Ref<Object>(panel);
-    ui::label(panel, "Question", "Quit the game?", {0.5f, 0.72f, 0, 0, 560, 70}, 44);
-    ui::button(panel, "YES", "Yes", {0.5f, 0.25f, -140, 0, 220, 80}, m, "OnClickYES");
-    ui::button(panel, "NO", "No", {0.5f, 0.25f, 140, 0, 220, 80}, m, "OnClickNO");
-}
-
-void buildUnlockOffers(const MenuParts& parts) {
-    MenuManager& m = parts.menu;
-    Object& levels = dialog(parts.canvas, "UnlockLevelsPanel", 700, 360);
-    ui::label(levels, "Offer", "Open every level: finish the levels one by one, or take the all-levels offer at the start.",
-              {0.5f, 0.62f, 0, 0, 640, 160}, 28);
-    ui::button(levels, "Close", "Close", {0.5f, 0.15f, 0, 0, 220, 70}, m, "CloseUnlockLevels");
-    m.UnlockLevelsPanel = Ref<Object>(levels);
-
-    Object& buses = dialog(parts.canvas, "UnlockVehiclesPanel", 700, 360);
-    ui::label(buses, "Offer", "Own every bus: buy them in the bus store, or take the all-buses offer at the start.",
-              {0.5f, 0.62f, 0, 0, 640, 160}, 28);
-    ui::button(buses, "Close", "Close", {0.5f, 0.15f, 0, 0, 220, 70}, m, "CloseUnlockVehicles");
-    m.UnlockVehiclesPanel = Ref<Object>(buses);
-}
-
-// A cover with the climbing percentage and the six-second bar.
-Object& loadingCover(Object& canvas, const std::string& name) {
-    Object& cover = ui::panel(canvas, name, ui::kFullScreen, {0.02f, 0.03f, 0.06f, 1});
-    Object& glow = ui::image(cover, "Fade", "panel", {0.5f, 0.5f, 0, 0, 900, 300}, {0.25f, 0.45f, 0.85f, 0}).object();
-    glow.add<Fade>();
-    Text& percent = ui::label(cover, "Percent", "Loading: 0%", {0.5f, 0.55f, 0, 0, 500, 70}, 44);
-    percent.object().add<Loadper>();
-    Object& bar = cover.createChild("Bar");
-    ui::place(bar, {0.5f, 0.35f, 0, 0, 700, 30});
-    auto& fill = bar.add<Image>();
-    fill.sprite = "panel";
-    fill.color = {0.3f, 0.75f, 0.35f, 1};
-    fill.setFillAmount(0);
-    bar.add<loadingImage>().LoadingImage = Ref<Image>(fill);
-    cover.setActive(false);
-    return cover;
-}
-
-void buildLoadingScreens(const MenuParts& parts) {
-    MenuManager& m = parts.menu;
-    Object& loading = loadingCover(parts.canvas, "LoadingPanel");
-    m.LoadingPanel = Ref<Object>(loading);
-    Object& dummy = loadingCover(parts.canvas, "DummyLoading");
-    dummy.add<Loadingscreen>();
-    m.DummyLoading = Ref<Object>(dummy);
-    m.mainloading = Ref<Object>(loadingCover(parts.canvas, "mainloading"));
-}
-
-// The store's panel: while it is up, the store screen shows (its own Back
-// returns to the menu).
-void buildStorePanel(const MenuParts& parts) {
-    MenuManager& m = parts.menu;
-    Object& panel = ui::panel(parts.canvas, "StorePanel", ui::kFullScreen, {0, 0, 0, 0});
-    m.StorePanel = Ref<Object>(panel);
-    panel.setActive(false);
+// The loading covers: the climbing percentage and the six-second bar.
+void wireLoadingCovers(const ScreenLoader& screens, MenuManager& m) {
+    for (const char* name : kLoadingCovers) {
+        const std::string cover(name);
+        screens.at(cover + "/Fade").add<Fade>();
+        screens.at(cover + "/Percent").add<Loadper>();
+        Object& bar = screens.at(cover + "/Bar");
+        bar.add<loadingImage>().LoadingImage = Ref<Image>(bar.get<Image>());
+    }
+    m.LoadingPanel = Ref<Object>(screens.at("LoadingPanel"));
+    screens.at("DummyLoading").add<Loadingscreen>();
+    m.DummyLoading = Ref<Object>(screens.at("DummyLoading"));
+    m.mainloading = Ref<Object>(screens.at("mainloading"));
 }
 
 Object* findUnder(Object& o, const std::string& name) {
@@ -233,12 +122,31 @@ MenuParts buildMenuObject(Scene& scene) {
 }
 
 void buildMainMenuPanels(const MenuParts& parts) {
-    buildMainPanel(parts);
-    buildSettingsPanel(parts);
-    buildStorePanel(parts);
-    buildQuitPanel(parts);
-    buildUnlockOffers(parts);
-    buildLoadingScreens(parts);
+    MenuManager& m = parts.menu;
+    ScreenLoader screens(kScreenFile, parts.canvas);
+    ScreenOperations ops;
+    wireMainPanel(screens, m);
+    wireSettingsPanel(screens, m, ops);
+    // The store's panel: while it is up, the store screen shows (its own
+    // Back returns to the menu).
+    m.StorePanel = Ref<Object>(screens.at("StorePanel"));
+    m.QuitPanel = Ref<Object>(screens.at("QuitPanel"));
+    m.UnlockLevelsPanel = Ref<Object>(screens.at("UnlockLevelsPanel"));
+    m.UnlockVehiclesPanel = Ref<Object>(screens.at("UnlockVehiclesPanel"));
+    wireLoadingCovers(screens, m);
+
+    // Play is the story's mode button: the game-mode choice routes it to
+    // the level grid, and a mode chosen before (the bet entry) is left. The
+    // bet-mode entry is routed the same way; the timed lock of the level
+    // grid's builder covers it.
+    auto& modes = *parts.canvas.get<GameModeController>();
+    ops.forward(m, {"OnclickStore", "WatchVideo", "OnClickSetting", "OpenUnlockLevels", "OpenUnlockVehicles", "Sound", "Music",
+                    "OnClickRateUs", "OnClickMoreGames", "OnClickPrivacyPolicy", "ShowMenu", "OnClickYES", "OnClickNO",
+                    "CloseUnlockLevels", "CloseUnlockVehicles"});
+    ops.on("StoryMode", selectsMode(modes, GameMode::STORY_MODE));
+    ops.on("BetMode", selectsMode(modes, GameMode::BET_MODE));
+    ops.closing("CloseScreen");
+    screens.bind(ops);
 }
 
 void linkMenuObjects(const MenuParts& parts) {

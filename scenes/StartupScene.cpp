@@ -1,7 +1,7 @@
 // The start-up scene (build index 0): the device settings, the privacy gate
-// with its consent panel, its loading panel and the first-run coin offers.
-// The long-lived ad services and the remote values with push messaging are
-// created here too.
+// with its consent panel, its loading panel and the first-run coin offers
+// (their screens from assets/screens/startup.json). The long-lived ad
+// services and the remote values with push messaging are created here too.
 
 #include "menu/LowMemory.h"
 #include "menu/QualitySetting.h"
@@ -15,17 +15,14 @@
 #include "scenes/GameLinks.h"
 #include "scenes/RemoteValuesSetup.h"
 #include "scenes/SceneCatalog.h"
-#include "scenes/UiFactory.h"
+#include "scenes/ScreenLoader.h"
 #include "startup/PrivacyManager.h"
 
 namespace busrun::scenes {
 
 namespace {
 
-constexpr Color kBackground{0.06f, 0.10f, 0.18f, 1};
-constexpr Color kDialog{0.05f, 0.08f, 0.14f, 0.95f};
-constexpr Color kNotice{0.14f, 0.24f, 0.40f, 1};
-constexpr ui::Place kOfferBox{0.5f, 0.5f, 0, -20, 720, 380};
+constexpr const char* kScreenFile = "startup.json";
 
 void buildDeviceSettings(Scene& scene) {
     scene.create("QualitySetting").add<QualitySetting>();
@@ -34,65 +31,25 @@ void buildDeviceSettings(Scene& scene) {
     watcher.add<LowMemory>();
 }
 
-void buildPrivacyPanel(Object& canvas, PrivacyManager& gate) {
-    Object& panel = ui::panel(canvas, "privacypanal", ui::kFullScreen, kBackground);
-    ui::label(panel, "Title", "Bus Run", {0.5f, 0.85f, 0, 0, 600, 90}, 64);
-    ui::label(panel, "Notice",
-              "We use your data to show adverts and to improve the game. "
-              "Read the privacy policy to learn more; accept to start playing.",
-              {0.5f, 0.58f, 0, 0, 900, 160}, 30);
-    ui::button(panel, "Accept", "Accept", {0.5f, 0.3f, 140, 0, 240, 80}, gate, "Accept");
-    ui::button(panel, "Privacy", "Privacy Policy", {0.5f, 0.3f, -140, 0, 260, 80}, gate, "OpenPrivacy");
-    panel.setActive(false);
-    gate.privacypanal = Ref<Object>(panel);
-}
-
-void buildLoadingPanel(Object& canvas, PrivacyManager& gate) {
-    Object& panel = ui::panel(canvas, "llloading", ui::kFullScreen, kBackground);
-    ui::label(panel, "Title", "Bus Run", {0.5f, 0.7f, 0, 0, 600, 90}, 64);
-    gate.m_Text = Ref<Text>(ui::label(panel, "m_Text", "Loading: 0%", {0.5f, 0.4f, 0, 0, 500, 60}, 40));
-    panel.setActive(false);
-    gate.llloading = Ref<Object>(panel);
-}
-
-// A first-run offer: a screen of its own, the start-up's backdrop with the
-// offer's box in the middle.
-Object& offer(Object& canvas, const std::string& name, const std::string& text, PrivacyManager& gate,
-              const std::string& buy, const std::string& skip) {
-    Object& panel = ui::panel(canvas, name, ui::kFullScreen, kBackground);
-    ui::label(panel, "Title", "Bus Run", {0.5f, 0.85f, 0, 0, 600, 90}, 64);
-    ui::image(panel, "Box", "panel", kOfferBox, kDialog);
-    ui::label(panel, "Welcome", "A one-time offer for new drivers", {0.5f, 0.5f, 0, 120, 660, 50}, 26);
-    ui::label(panel, "Offer", text, {0.5f, 0.5f, 0, 50, 660, 90}, 36);
-    ui::button(panel, "Buy", "2000 coins", {0.5f, 0.5f, -140, -115, 240, 80}, gate, buy);
-    ui::button(panel, "Skip", "No thanks", {0.5f, 0.5f, 140, -115, 240, 80}, gate, skip);
-    panel.setActive(false);
-    return panel;
-}
-
-// A confirmation or the short-of-coins message: over the offer's box, all
-// of it, in a colour of its own.
-Object& notice(Object& canvas, const std::string& name, const std::string& text) {
-    Object& panel = ui::panel(canvas, name, kOfferBox, kNotice);
-    ui::label(panel, "Text", text, {0.5f, 0.55f, 0, 0, 660, 120}, 40);
-    panel.setActive(false);
-    return panel;
-}
-
-void buildCoinOffers(Object& canvas, PrivacyManager& gate) {
-    gate.afterremoveadspanel = Ref<Object>(offer(canvas, "afterremoveadspanel", "Remove the ads", gate, "boughtoncoinsra", "one"));
-    gate.afterunloclalllevelspanel =
-        Ref<Object>(offer(canvas, "afterunloclalllevelspanel", "Open all 30 levels", gate, "boughtoncoinslev", "two"));
-    gate.afterunlockallbussespanel =
-        Ref<Object>(offer(canvas, "afterunlockallbussespanel", "Own every bus, no ads, every level", gate, "boughtoncoinsbus", "three"));
-    gate.congratspanelra = Ref<Object>(notice(canvas, "congratspanelra", "Ads removed!"));
-    gate.congratspanellev = Ref<Object>(notice(canvas, "congratspanellev", "All levels open!"));
-    gate.congratspanelbus = Ref<Object>(notice(canvas, "congratspanelbus", "Every bus is yours!"));
-    Object& shortOfCoins = notice(canvas, "InSufficentCoins", "Not enough coins");
-    Button& close = ui::button(shortOfCoins, "Close", "OK", {0.5f, 0.2f, 0, 0, 200, 70}, gate, "OpenPrivacy");
-    close.clearBindings();
-    close.bind([&shortOfCoins] { shortOfCoins.setActive(false); });
-    gate.InSufficentCoins = Ref<Object>(shortOfCoins);
+// The privacy gate's panel, its loading panel and the first-run coin
+// offers, each a screen of its own with its confirmation, and the
+// short-of-coins message over the offer's box.
+void buildScreens(Object& canvas, PrivacyManager& gate) {
+    ScreenLoader screens(kScreenFile, canvas);
+    gate.privacypanal = Ref<Object>(screens.at("privacypanal"));
+    gate.llloading = Ref<Object>(screens.at("llloading"));
+    gate.m_Text = Ref<Text>(screens.get<Text>("llloading/m_Text"));
+    gate.afterremoveadspanel = Ref<Object>(screens.at("afterremoveadspanel"));
+    gate.afterunloclalllevelspanel = Ref<Object>(screens.at("afterunloclalllevelspanel"));
+    gate.afterunlockallbussespanel = Ref<Object>(screens.at("afterunlockallbussespanel"));
+    gate.congratspanelra = Ref<Object>(screens.at("congratspanelra"));
+    gate.congratspanellev = Ref<Object>(screens.at("congratspanellev"));
+    gate.congratspanelbus = Ref<Object>(screens.at("congratspanelbus"));
+    gate.InSufficentCoins = Ref<Object>(screens.at("InSufficentCoins"));
+    ScreenOperations ops;
+    ops.forward(gate, {"Accept", "OpenPrivacy", "boughtoncoinsra", "boughtoncoinslev", "boughtoncoinsbus", "one", "two", "three"});
+    ops.closing("CloseScreen");
+    screens.bind(ops);
 }
 
 }  // namespace
@@ -103,10 +60,7 @@ void buildStartup(Scene& scene) {
     buildDeviceSettings(scene);
     auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
     gate.privacyPolicyUrl = kPrivacyPolicyUrl;
-    Object& canvas = scene.create("Canvas");
-    buildPrivacyPanel(canvas, gate);
-    buildLoadingPanel(canvas, gate);
-    buildCoinOffers(canvas, gate);
+    buildScreens(scene.create("Canvas"), gate);
     placeStartupAdMoments(scene);
 }
 

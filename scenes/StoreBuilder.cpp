@@ -12,13 +12,12 @@
 #include "platform/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "scenes/Assets.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/BusStats.h"
 #include "scenes/TownBuilder.h"
-#include "scenes/UiFactory.h"
+#include "scenes/ScreenLoader.h"
 
 namespace busrun::scenes {
 
@@ -28,18 +27,11 @@ using nlohmann::json;
 constexpr const char* kStoreFile = "store/buses.json";
 constexpr const char* kModelsFile = "levels/gameplay.json";
 constexpr std::size_t kStoreBuses = StoreManager::kLastBus + 1;
-// Just enough tint to take the clicks: nothing beneath the store screen
-// is for pressing while it is up.
-constexpr Color kScreenTint{0, 0, 0, 0.08f};
-constexpr Color kGold{1, 0.8f, 0.2f, 1};
+constexpr const char* kScreenFile = "store.json";
 
-// What the panel shows: the stats the bus drives with, nothing else.
-struct Stat {
-    const char* key;
-    const char* caption;
-    const char* unit;
-};
-constexpr Stat kStats[] = {{kTopSpeedStat, "Top speed", "km/h"}, {kPowerStat, "Pulling power", "kW"}};
+// What the stats panel shows: the stats the bus drives with, nothing else.
+// Each names a text of the panel and its bar ("topSpeed", "topSpeedBar").
+constexpr const char* kStats[] = {kTopSpeedStat, kPowerStat};
 
 const json& busList(const json& doc, const char* file) {
     const json& list = content::list(doc, "buses", file);
@@ -48,22 +40,21 @@ const json& busList(const json& doc, const char* file) {
     return list;
 }
 
-void buildStatsPanel(Object& parent, const json& bus, const json& maxima, const std::string& where, std::size_t k,
-                     _StoreElementProperties& entry) {
-    Object& panel = ui::panel(parent, "Properties" + std::to_string(k), {0, 0, 320, 165, 360, 230}, {0, 0, 0, 0.55f});
-    ui::label(panel, "Name", entry._Name, {0.5f, 1, 0, -40, 340, 50}, 36);
+void placeStatsPanel(ScreenLoader& screens, Object& parent, const json& bus, const json& maxima, const std::string& where,
+                     std::size_t k, _StoreElementProperties& entry) {
     const json& stats = content::member(bus, "stats", where);
-    float y = -100;
-    for (const Stat& s : kStats) {
-        const float value = content::number(stats, s.key, where + ".stats");
-        const float most = content::number(maxima, s.key, std::string(kStoreFile) + ": statMaxima");
-        ui::label(panel, s.key, std::string(s.caption) + "  " + std::to_string(static_cast<int>(value)) + " " + s.unit,
-                  {0.5f, 1, 0, y, 330, 30}, 24);
-        Image& bar = ui::image(panel, std::string(s.key) + "Bar", "bar", {0.5f, 1, 0, y - 32, 310, 16}, kGold);
-        bar.setFillAmount(most > 0 ? value / most : 0);
-        y -= 70;
+    ScreenValues values{{"name", entry._Name}};
+    for (const char* key : kStats)
+        values[key] = std::to_string(static_cast<int>(content::number(stats, key, where + ".stats")));
+    Object& panel = screens.place("busStats", parent, "Properties" + std::to_string(k), values);
+    for (const char* key : kStats) {
+        const float value = content::number(stats, key, where + ".stats");
+        const float most = content::number(maxima, key, std::string(kStoreFile) + ": statMaxima");
+        Object* bar = panel.findChild(std::string(key) + "Bar");
+        Image* fill = bar ? bar->get<Image>() : nullptr;
+        if (!fill) throw ScreenError(kScreenFile, "/templates/busStats", std::string("needs the image '") + key + "Bar'");
+        fill->setFillAmount(most > 0 ? value / most : 0);
     }
-    panel.setActive(false);
     entry._Properties = Ref<Object>(panel);
 }
 
@@ -101,51 +92,22 @@ void buildCamera(Scene& scene, const json& store) {
     o.setActive(false);
 }
 
-void buildDialogues(Object& screen, StoreManager& manager) {
-    Object& dialogue = ui::panel(screen, "_DialoguePanel", {0.5f, 0.5f, 0, 0, 520, 220}, {0.05f, 0.1f, 0.2f, 0.95f});
-    dialogue.add<Modal>();
-    ui::label(dialogue, "Message", "", {0.5f, 0.65f, 0, 0, 480, 60}, 40);
-    Ref<Object> dialogueRef(dialogue);
-    ui::button(dialogue, "OK", "OK", {0.5f, 0.22f, 0, 0, 180, 64}, manager, "back")
-        .bind([dialogueRef] { if (dialogueRef) dialogueRef->setActive(false); });
-    dialogue.setActive(false);
-    manager._DialoguePanel = dialogueRef;
-
-    Object& more = ui::panel(screen, "buytenkPanel", {0.5f, 0.5f, 0, 0, 620, 280}, {0.05f, 0.1f, 0.2f, 0.95f});
-    more.add<Modal>();
-    ui::label(more, "Heading", "Not enough coins", {0.5f, 0.78f, 0, 0, 560, 50}, 40);
-    ui::label(more, "Hint", "Drive levels and collect the daily reward to earn more.", {0.5f, 0.52f, 0, 0, 580, 60}, 24);
-    Ref<Object> moreRef(more);
-    ui::button(more, "Close", "Close", {0.5f, 0.2f, 0, 0, 200, 64}, manager, "back")
-        .bind([moreRef] { if (moreRef) moreRef->setActive(false); });
-    more.setActive(false);
-    manager.buytenkPanel = moreRef;
-}
-
 void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
     Object& canvas = scene.create("StoreCanvas");
-    Object& screen = ui::panel(canvas, "Busselection", ui::kFullScreen, kScreenTint);
+    ScreenLoader screens(kScreenFile, canvas);
+    Object& screen = screens.at("Busselection");
     manager.Busselection = Ref<Object>(screen);
-    ui::label(screen, "Heading", "Bus Store", {0.5f, 1, 0, -45, 500, 60}, 44);
-    ui::button(screen, "Back", "Back", {0, 1, 90, -130, 150, 64}, manager, "back").bind(manager, "LeaveStore");
     // The store screen comes and goes with a store panel of the menu's.
     if (Object* menuPanel = findInScene(scene, "StorePanel")) {
         auto& link = canvas.add<StoreScreenLink>();
         link.menuPanel = Ref<Object>(menuPanel);
         link.storeScreen = Ref<Object>(screen);
     } else {
-        ui::button(screen, "Home", "Menu", {0, 1, 90, -50, 150, 64}, manager, "BackToMenu");
+        screens.place("home", screen, "Home");
     }
+    manager.TotalCash = Ref<Text>(screens.get<Text>("Busselection/TotalCash"));
 
-    ui::image(screen, "Coin", "coin", {1, 1, -330, -50, 44, 44}, kGold);
-    manager.TotalCash = Ref<Text>(ui::label(screen, "TotalCash", "", {1, 1, -200, -50, 200, 50}, 34));
-    ui::button(screen, "GetCoins", "+", {1, 1, -60, -50, 64, 64}, manager, "AddCashWatchVideo");
-
-    ui::button(screen, "Previous", "<", {0, 0.5f, 70, 0, 100, 120}, manager, "Previous");
-    ui::button(screen, "Next", ">", {1, 0.5f, -70, 0, 100, 120}, manager, "Next");
-
-    Object& stats = screen.createChild("Properties");
-    ui::place(stats, ui::kFullScreen);
+    Object& stats = screens.at("Busselection/Properties");
     const json& buses = busList(store, kStoreFile);
     const json& maxima = content::member(store, "statMaxima", kStoreFile);
     manager.StoreElements.resize(kStoreBuses);
@@ -154,17 +116,20 @@ void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
         _StoreElementProperties& entry = manager.StoreElements[k];
         entry._Name = content::text(buses[k], "name", where);
         entry._Price = content::number(buses[k], "price", where);
-        buildStatsPanel(stats, buses[k], maxima, where, k, entry);
+        placeStatsPanel(screens, stats, buses[k], maxima, where, k, entry);
     }
 
-    Object& lock = ui::image(screen, "LockImage", "lock", {0.5f, 0.5f, 0, 130, 140, 60}, {0.9f, 0.3f, 0.2f, 0.9f}).object();
-    ui::label(lock, "Caption", "LOCKED", {0.5f, 0.5f, 0, 0, 140, 40}, 26);
-    manager.LockImage = Ref<Object>(lock);
-    manager._PriceText = Ref<Text>(ui::label(screen, "_PriceText", "", {0.5f, 0, 0, 200, 300, 50}, 40));
-    manager.NextButton = Ref<Object>(ui::button(screen, "NextButton", "Select", {0.5f, 0, 0, 100, 280, 90}, manager, "Buy").object());
-    manager.BuyButton = Ref<Object>(ui::button(screen, "BuyButton", "Buy", {0.5f, 0, 0, 100, 280, 90}, manager, "Buy").object());
-    buildDialogues(screen, manager);
-    screen.setActive(false);
+    manager.LockImage = Ref<Object>(screens.at("Busselection/LockImage"));
+    manager._PriceText = Ref<Text>(screens.get<Text>("Busselection/_PriceText"));
+    manager.NextButton = Ref<Object>(screens.at("Busselection/NextButton"));
+    manager.BuyButton = Ref<Object>(screens.at("Busselection/BuyButton"));
+    manager._DialoguePanel = Ref<Object>(screens.at("Busselection/_DialoguePanel"));
+    manager.buytenkPanel = Ref<Object>(screens.at("Busselection/buytenkPanel"));
+
+    ScreenOperations ops;
+    ops.forward(manager, {"back", "LeaveStore", "BackToMenu", "AddCashWatchVideo", "Previous", "Next", "Buy"});
+    ops.closing("CloseScreen");
+    screens.bind(ops);
 }
 
 }  // namespace

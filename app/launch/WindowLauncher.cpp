@@ -10,6 +10,7 @@
 #include "frontend/GameWindow.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/ScreenLoader.h"
 
 namespace busrun {
 
@@ -33,6 +34,20 @@ ScriptedRun windowScript(Runtime& runtime, const std::string& script) {
     };
 }
 
+// F5: the current scene is built again, so its screens are read anew from
+// assets/screens/. An edited file that does not read (or names an operation
+// or value its builder does not give) is reported and the scene stays.
+void reloadScreens(Runtime& runtime) {
+    try {
+        scenes::ScreenLoader::checkAll();
+    } catch (const std::exception& e) {
+        std::cerr << "busrun: " << e.what() << " (the screens stay as they were)\n";
+        return;
+    }
+    std::cerr << "busrun: reading the screens again\n";
+    runtime.reloadScene();
+}
+
 }  // namespace
 
 int runWindow(const GameOptions& options) {
@@ -44,6 +59,7 @@ int runWindow(const GameOptions& options) {
     window.quitAfter = options.quitAfter;
     window.stats = options.stats;
     window.boot = [&runtime] { runtime.loadSceneNow(*runtime.sceneInfo(scenes::kStartupIndex)); };
+    window.reloadScreens = [&runtime] { reloadScreens(runtime); };
     if (options.script) window.script = windowScript(runtime, *options.script);
     try {
         GameWindow game(runtime, window);
