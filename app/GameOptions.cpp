@@ -1,4 +1,5 @@
 #include "app/GameOptions.h"
+#include "app/SaveNotice.h"
 
 #include "platform/sdk/SdkServices.h"
 
@@ -232,6 +233,9 @@ void setUpGame(Runtime& runtime, const GameOptions& o) {
         const auto& lines = runtime.log().all();
         if (!o.echoLog)
             for (std::size_t i = before; i < lines.size(); ++i) std::cerr << "busrun: " << lines[i] << '\n';
+        // So are saves that fail later; the screen says so too.
+        runtime.settings().reportTo(o.echoLog ? nullptr : &std::cerr);
+        SaveNotice::create(runtime);
     }
     if (o.utcOffsetMinutes) runtime.clock().setUtcOffsetMinutes(*o.utcOffsetMinutes);
     if (o.now) runtime.clock().setLocalNow(*o.now);

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/SaveScenarioCommands.h"
 #include "app/ServiceScenarioCommands.h"
 
 #include <algorithm>
@@ -387,6 +388,7 @@ void ScenarioRunner::execute(const std::string& line) {
     if (cmd == "launch") return launch(w);
     if (cmd == "ads") return scenario::adsCommand(runtime_, w);
     if (cmd == "app") return scenario::appCommand(runtime_, w);
+    if (cmd == "saves") return scenario::savesCommand(runtime_, w);
     if (cmd == "screenshot") {
         need(w, 2, "screenshot FILE");
         if (!screenshot_) throw ScriptError("screenshot needs the game window (run without --headless)");

@@ -1,11 +1,14 @@
 #include "platform/SavedSettings.h"
 
 #include "platform/Log.h"
+#include "platform/sdk/SettingReaders.h"
 
 #include <sqlite3.h>
 
 #include <ctime>
 #include <limits>
+#include <ostream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -48,6 +51,46 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     if (!text) return {};
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Damage inside a text (a flipped bit) passes SQLite's own check, and text
+// that is not UTF-8 would stop every tool that prints the settings.
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < static_cast<std::size_t>(length)) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// A key as a log line shows it: itself when it is text, else its bytes.
+std::string shownKey(const std::string& key) {
+    return validUtf8(key) ? "\"" + key + "\"" : "of bytes " + sdk::printable(key);
 }
 
 int fail(sqlite3* db, int rc, std::string& reason) {
@@ -171,15 +214,23 @@ bool alreadyHolds(const SavedSettings::Values& values, const std::string& key, c
     return held && *held == value;
 }
 
-bool runFromMemory(Log& log, const fs::path& dir, const std::string& reason) {
-    log.line("Saved settings: cannot write to " + dir.string() + " (" + reason +
-             "); this session's settings are kept in memory only and will not be saved.");
-    return false;
-}
-
 }  // namespace
 
 SavedSettings::SavedSettings(Log& log) : log_(log) {}
+
+bool SavedSettings::runFromMemory(const fs::path& dir, const std::string& reason) {
+    setProblem("cannot write to " + dir.string() + " (" + reason + ")");
+    log_.line("Saved settings: " + problem_ + "; this session's settings are kept in memory only and will not be saved.");
+    return false;
+}
+
+// Shown on screen: a folder's name that is not text shows its bytes.
+void SavedSettings::setProblem(const std::string& why) { problem_ = validUtf8(why) ? why : sdk::printable(why); }
+
+void SavedSettings::tell(const std::string& line) {
+    log_.line(line);
+    if (report_) *report_ << "busrun: " << line << '\n' << std::flush;
+}
 
 SavedSettings::~SavedSettings() {
     save();
@@ -194,20 +245,21 @@ bool SavedSettings::open(const fs::path& dataDir) {
     values_.clear();
     pending_.clear();
     reportedWriteFailure_ = false;
+    problem_.clear();
     file_ = dataDir / kFileName;
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return runFromMemory(log_, dataDir, ec.message());
+    if (ec) return runFromMemory(dataDir, ec.message());
 
     std::string reason;
     int rc = openFile(file_, reason);
     if (rc == SQLITE_OK) return true;
-    if (!isDamage(rc)) return runFromMemory(log_, dataDir, reason);
+    if (!isDamage(rc)) return runFromMemory(dataDir, reason);
     if (!moveAside(file_, reason)) return false;
     rc = openFile(file_, reason);
     if (rc == SQLITE_OK) return true;
-    return runFromMemory(log_, dataDir, reason);
+    return runFromMemory(dataDir, reason);
 }
 
 int SavedSettings::openFile(const fs::path& file, std::string& reason) {
@@ -254,8 +306,19 @@ int SavedSettings::loadAll(std::string& reason) {
             continue;
         }
         std::string key = columnText(row, 0);
+        if (!validUtf8(key)) {
+            log_.line("Saved settings: a key " + shownKey(key) +
+                      " is not valid UTF-8 text; the row is ignored and left in the file.");
+            continue;
+        }
         if (type == SQLITE_TEXT) {
-            values_[std::move(key)] = columnText(row, 1);
+            std::string text = columnText(row, 1);
+            if (validUtf8(text)) {
+                values_[std::move(key)] = std::move(text);
+                continue;
+            }
+            log_.line("Saved settings: the stored text of " + shownKey(key) +
+                      " is not valid UTF-8; the key is ignored and left in the file.");
             continue;
         }
         const sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : 0;
@@ -267,8 +330,8 @@ int SavedSettings::loadAll(std::string& reason) {
         const std::string what = type == SQLITE_INTEGER ? "the number " + std::to_string(number) + " is out of range"
                                  : type == SQLITE_FLOAT ? "it holds a fraction"
                                                         : "it holds raw bytes";
-        log_.line("Saved settings: the stored value of \"" + key +
-                  "\" is neither a whole number nor a text (" + what + "); the key is ignored and left in the file.");
+        log_.line("Saved settings: the stored value of " + shownKey(key) +
+                  " is neither a whole number nor a text (" + what + "); the key is ignored and left in the file.");
     }
     if (rc == SQLITE_DONE) return SQLITE_OK;
     // Half a load would mix old and missing values.
@@ -305,6 +368,7 @@ bool SavedSettings::moveAside(const fs::path& file, const std::string& why) {
         if (!ec && fs::exists(fs::symlink_status(from, missing))) fs::rename(from, withSuffix(target, side), ec);
     }
     if (ec) {
+        setProblem("cannot move the damaged " + file.string() + " aside (" + ec.message() + ")");
         log_.line(damaged + " and could not be moved aside (" + ec.message() +
                   "); this session's settings are kept in memory only and will not be saved.");
         return false;
@@ -362,14 +426,16 @@ void SavedSettings::save() {
     if (!db_ || pending_.empty()) return;
     std::string reason;
     if (writePending(reason) != SQLITE_OK) {
+        setProblem(reason);
         if (!reportedWriteFailure_)
-            log_.line("Saved settings: could not save to " + file_.string() + " (" + reason +
-                      "); the changes are kept in memory and saving is retried.");
+            tell("Saved settings: could not save to " + file_.string() + " (" + reason +
+                 "); the changes are kept in memory and saving is retried.");
         reportedWriteFailure_ = true;
         return;
     }
     pending_.clear();
-    if (reportedWriteFailure_) log_.line("Saved settings: saving to " + file_.string() + " works again.");
+    problem_.clear();
+    if (reportedWriteFailure_) tell("Saved settings: saving to " + file_.string() + " works again.");
     reportedWriteFailure_ = false;
 }
 

@@ -11,9 +11,14 @@
 // or is damaged is moved aside (kept, never deleted) and the game starts
 // fresh; a data folder that cannot be written leaves the game running from
 // memory. Both are logged with a clear message.
+//
+// A save that fails later (a full disk, a file that refuses writes) keeps
+// every change in memory and is tried again at each later save; until one
+// works, saveProblem() says why, for the player to see.
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +50,14 @@ public:
     // false when the store runs from memory only (the reason is logged).
     bool open(const std::filesystem::path& dataDir);
     bool persistent() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // Why changes cannot reach the disk now: empty while saving works, and
+    // for a store never opened on a folder.
+    const std::string& saveProblem() const { return problem_; }
+    // Where the first failure of a run of failed saves, and the save that
+    // works again, are also written, once each (the player's terminal).
+    void reportTo(std::ostream* out) { report_ = out; }
 
     // A key holding the other type reads as missing for this type.
     std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
@@ -71,6 +84,9 @@ private:
     int writePending(std::string& reason);
     bool moveAside(const std::filesystem::path& file, const std::string& why);
     void closeDb();
+    bool runFromMemory(const std::filesystem::path& dir, const std::string& reason);
+    void tell(const std::string& line);
+    void setProblem(const std::string& why);
 
     Log& log_;
     sqlite3* db_ = nullptr;
@@ -85,6 +101,8 @@ private:
     // Keys changed since the last commit; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool reportedWriteFailure_ = false;
+    std::string problem_;
+    std::ostream* report_ = nullptr;
 };
 
 }  // namespace busrun

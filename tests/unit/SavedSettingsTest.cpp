@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -410,6 +411,52 @@ TEST_F(SavedSettingsTest, RowsOfForeignTypesAreSkippedLoggedAndLeftInTheFile) {
     EXPECT_EQ(raw.query("SELECT value FROM settings WHERE key = 'good'"), "2");
 }
 
+// A flipped bit inside a text passes SQLite's own check; what is left is
+// not UTF-8 and would stop anything that prints the settings.
+TEST_F(SavedSettingsTest, TextThatIsNotUtf8ReadsAsMissingIsLoggedAndLeftInTheFile) {
+    {
+        SavedSettings store(log_);
+        ASSERT_TRUE(store.open(dir()));
+        store.setString("good", "Grüße");
+    }
+    struct Row {
+        const char* name;
+        const char* key;    // an SQL expression
+        const char* value;  // an SQL expression
+    };
+    const Row rows[] = {
+        {"a lone continuation byte", "'driver'", "CAST(x'41dc42' AS TEXT)"},
+        {"a cut-off sequence at the end", "'route'", "CAST(x'48c3' AS TEXT)"},
+        {"an overlong slash", "'overlong'", "CAST(x'c0af' AS TEXT)"},
+        {"a surrogate", "'surrogate'", "CAST(x'eda080' AS TEXT)"},
+        {"beyond U+10FFFF", "'beyond'", "CAST(x'f4908080' AS TEXT)"},
+        {"a key that is not text", "CAST(x'ff6b6579' AS TEXT)", "1"},
+    };
+    {
+        RawDb raw(file());
+        for (const Row& row : rows)
+            raw.exec(std::string("INSERT INTO settings VALUES(") + row.key + ", " + row.value + ")");
+        EXPECT_EQ(raw.query("PRAGMA integrity_check"), "ok");
+    }
+    {
+        SavedSettings store(log_);
+        ASSERT_TRUE(store.open(dir()));
+        EXPECT_EQ(store.values(), (SavedSettings::Values{{"good", std::string("Grüße")}}));
+        EXPECT_EQ(store.getString("driver", "Ada"), "Ada");
+        EXPECT_EQ(countLines(log_, "not valid UTF-8"), static_cast<int>(std::size(rows)));
+        EXPECT_EQ(countLines(log_, "\\xFFkey"), 1);
+        EXPECT_EQ(countLines(log_, kMovedAside), 0);
+        store.setString("good", "again");
+    }
+    RawDb raw(file());
+    for (const Row& row : rows)
+        EXPECT_EQ(raw.query(std::string("SELECT count(*) FROM settings WHERE key = ") + row.key + " AND value = " +
+                            row.value),
+                  "1")
+            << row.name;
+    EXPECT_EQ(raw.query("SELECT value FROM settings WHERE key = 'good'"), "again");
+}
+
 struct UnwritableCase {
     const char* name;
     // Returns the data folder to open, made so it cannot hold a settings file.
@@ -425,6 +472,7 @@ TEST_P(UnwritableFolderTest, LogsAndRunsFromMemory) {
     SavedSettings store(log_);
     EXPECT_FALSE(store.open(dataDir));
     EXPECT_FALSE(store.persistent());
+    EXPECT_NE(store.saveProblem().find(dataDir.string()), std::string::npos) << store.saveProblem();
     ASSERT_EQ(countLines(log_, kMemoryOnly), 1);
     EXPECT_NE(log_.all().front().find(dataDir.string()), std::string::npos) << log_.all().front();
 
@@ -472,6 +520,42 @@ TEST_F(SavedSettingsTest, AFailedSaveIsLoggedOnceKeepsTheChangesAndIsRetried) {
     EXPECT_EQ(countLines(log_, kSaveFailed), 1);
     EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'volume'"), "80");
     EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'driver'"), "Ada");
+}
+
+// Saves that start failing after start-up: the player is told once, on
+// the terminal, and the store says why until a save works again.
+TEST_F(SavedSettingsTest, SavesFailingAfterStartUpAreReportedOnceAndTheChangesArriveLater) {
+    SavedSettings store(log_);
+    std::ostringstream terminal;
+    store.reportTo(&terminal);
+    ASSERT_TRUE(store.open(dir()));
+    store.setInt("levels", 3);
+    store.endFrame();
+    EXPECT_EQ(store.saveProblem(), "");
+    RawDb otherCopy(file());
+    otherCopy.exec(
+        "CREATE TRIGGER full BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+        "CREATE TRIGGER full2 BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+
+    for (int level = 4; level <= 8; ++level) {
+        store.setInt("levels", level);
+        store.setString("route " + std::to_string(level), "done");
+        store.endFrame();
+        EXPECT_EQ(store.saveProblem(), "database or disk is full");
+        EXPECT_TRUE(store.hasUnsavedChanges());
+    }
+    EXPECT_EQ(terminal.str(), "busrun: Saved settings: could not save to " + file().string() +
+                                  " (database or disk is full); the changes are kept in memory and saving is retried.\n");
+    EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'levels'"), "3");
+
+    otherCopy.exec("DROP TRIGGER full; DROP TRIGGER full2");
+    terminal.str("");
+    store.endFrame();
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(terminal.str(), "busrun: Saved settings: saving to " + file().string() + " works again.\n");
+    EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'levels'"), "8");
+    EXPECT_EQ(otherCopy.query("SELECT count(*) FROM settings WHERE key LIKE 'route %' AND value = 'done'"), "5");
 }
 
 // A trigger refusing one key stands in for a disk that fills up halfway
