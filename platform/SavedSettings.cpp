@@ -169,6 +169,12 @@ int checkShape(sqlite3* db, bool& hasTable, std::string& reason) {
 // committed save, and a save costs no flush to the disk. The empty write
 // transaction proves early that this session can save at all.
 int makeWritable(sqlite3* db, std::string& reason) {
+    // SQLite opens a file it may not write read-only, and a transaction that
+    // writes nothing would not find out.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the settings file is read-only";
+        return SQLITE_READONLY;
+    }
     int rc = exec(db, "PRAGMA journal_mode=WAL", reason);
     if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=NORMAL", reason);
     if (rc == SQLITE_OK) rc = exec(db, "BEGIN IMMEDIATE", reason);
@@ -191,6 +197,29 @@ std::string utcStamp() {
 fs::path withSuffix(fs::path path, const std::string& suffix) {
     path += suffix;
     return path;
+}
+
+// The path as an SQLite file: URI, with the characters that URIs reserve escaped.
+std::string uriPath(const fs::path& file) {
+    std::string uri;
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Saves committed but not yet folded into the file wait in its -wal file.
+bool holdsWal(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(withSuffix(file, "-wal"), ec);
+    return !ec && size > 0;
 }
 
 bool taken(const fs::path& path) {
@@ -255,24 +284,29 @@ bool SavedSettings::open(const fs::path& dataDir) {
     std::string reason;
     int rc = openFile(file_, reason);
     if (rc == SQLITE_OK) return true;
-    if (!isDamage(rc)) return runFromMemory(dataDir, reason);
+    if (!isDamage(rc)) {
+        if (!read_ && fs::is_regular_file(file_, ec)) readWithoutWriting(file_);
+        return runFromMemory(dataDir, reason);
+    }
     if (!moveAside(file_, reason)) return false;
     rc = openFile(file_, reason);
     if (rc == SQLITE_OK) return true;
     return runFromMemory(dataDir, reason);
 }
 
-int SavedSettings::openFile(const fs::path& file, std::string& reason) {
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const auto failed = [&](int code) {
-        if (isDamage(code)) values_.clear();
-        closeDb();
-        return code;
-    };
+int SavedSettings::dropDb(int code) {
+    if (isDamage(code)) values_.clear();
+    closeDb();
+    return code;
+}
+
+int SavedSettings::readFile(const std::string& name, int flags, std::string& reason) {
+    read_ = false;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (db_) fail(db_, rc, reason);
         else reason = sqlite3_errstr(rc);
-        return failed(rc);
+        return dropDb(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -281,15 +315,39 @@ int SavedSettings::openFile(const fs::path& file, std::string& reason) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     bool hasTable = false;
-    if ((rc = quickCheck(db_, reason)) != SQLITE_OK) return failed(rc);
-    if ((rc = checkShape(db_, hasTable, reason)) != SQLITE_OK) return failed(rc);
-    if (hasTable && (rc = loadAll(reason)) != SQLITE_OK) return failed(rc);
+    if ((rc = quickCheck(db_, reason)) != SQLITE_OK) return dropDb(rc);
+    if ((rc = checkShape(db_, hasTable, reason)) != SQLITE_OK) return dropDb(rc);
+    if (hasTable && (rc = loadAll(reason)) != SQLITE_OK) return dropDb(rc);
+    read_ = true;
+    return SQLITE_OK;
+}
+
+int SavedSettings::openFile(const fs::path& file, std::string& reason) {
+    int rc = readFile(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+    if (rc != SQLITE_OK) return rc;
     // A file that reads but cannot be written keeps its values for this session.
-    if ((rc = makeWritable(db_, reason)) != SQLITE_OK) return failed(rc);
-    if ((rc = prepareStatements(reason)) != SQLITE_OK) return failed(rc);
+    if ((rc = makeWritable(db_, reason)) != SQLITE_OK) return dropDb(rc);
+    if ((rc = prepareStatements(reason)) != SQLITE_OK) return dropDb(rc);
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return SQLITE_OK;
+}
+
+// In a folder the game cannot write, SQLite cannot make the file it shares
+// between readers (-shm) and refuses even to read, unless told the file is
+// read-only; and when nothing waits beside it in a -wal file, that the file
+// cannot change at all.
+void SavedSettings::readWithoutWriting(const fs::path& file) {
+    const std::string uri = "file:" + uriPath(file);
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    std::string reason;
+    int rc = readFile(uri + "?mode=ro", kFlags, reason);
+    if (rc != SQLITE_OK && !isDamage(rc) && !holdsWal(file)) rc = readFile(uri + "?immutable=1", kFlags, reason);
+    closeDb();
+    if (rc == SQLITE_OK)
+        log_.line("Saved settings: " + file.string() + " was read, but cannot be written.");
+    else
+        log_.line("Saved settings: " + file.string() + " cannot be read either (" + reason + ").");
 }
 
 int SavedSettings::loadAll(std::string& reason) {

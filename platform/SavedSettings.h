@@ -79,6 +79,11 @@ public:
 private:
     // Each returns an SQLite result code and, on failure, the reason for the log.
     int openFile(const std::filesystem::path& file, std::string& reason);
+    // Opens the file by name (a path or an SQLite file: URI) and loads it.
+    int readFile(const std::string& name, int flags, std::string& reason);
+    void readWithoutWriting(const std::filesystem::path& file);
+    // Closes the connection after a failure; damage leaves no values behind.
+    int dropDb(int code);
     int loadAll(std::string& reason);
     int prepareStatements(std::string& reason);
     int writePending(std::string& reason);
@@ -101,6 +106,8 @@ private:
     // Keys changed since the last commit; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool reportedWriteFailure_ = false;
+    // The last file opened was read whole.
+    bool read_ = false;
     std::string problem_;
     std::ostream* report_ = nullptr;
 };

@@ -6,13 +6,17 @@
 
 #include "TempFolder.h"
 #include <sqlite3.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -499,6 +503,94 @@ INSTANTIATE_TEST_SUITE_P(
                                        return scratch;
                                    }}),
     caseName<UnwritableCase>);
+
+// The store as a player opens it who may read the data folder but not
+// write it; run in a child, which exits with 0 when all was as it should.
+// Root writes whatever the modes say, so a child of root becomes the
+// unprivileged user first.
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotDropRoot = 77;
+
+[[noreturn]] void openAsAPlayerWhoCannotWrite(const fs::path& dataDir) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        _exit(kCannotDropRoot);
+    Log log;
+    bool sound = true;
+    const auto check = [&](bool holds, const std::string& what) {
+        if (!holds) std::cerr << "not so: " << what << '\n';
+        sound &= holds;
+    };
+    {
+        SavedSettings store(log);
+        check(!store.open(dataDir), "the store runs from memory");
+        check(store.getInt("levels") == 12, "levels read as 12, not " + std::to_string(store.getInt("levels")));
+        check(store.getString("driver") == "Ada", "driver read as Ada");
+        check(store.saveProblem().find(dataDir.string()) != std::string::npos, "the problem names the folder");
+        store.setInt("levels", 13);
+        store.save();
+        check(store.getInt("levels") == 13, "a change is kept in memory");
+    }
+    check(countLines(log, kMemoryOnly) == 1, "the log says the changes stay in memory");
+    for (const std::string& line : log.all()) std::cerr << "log: " << line << '\n';
+    _exit(sound ? 0 : 1);
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    // Mode bits for the folder and the settings file.
+    fs::perms folder, file;
+    // A save committed but left in the -wal file, as a crash leaves it.
+    bool unfoldedWal;
+};
+
+class ReadOnlyStoreTest : public SavedSettingsTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStoreTest, ItsValuesAreReadAndThePlayerIsToldTheyCannotBeSaved) {
+    const ReadOnlyCase& c = GetParam();
+    {
+        SavedSettings store(log_);
+        ASSERT_TRUE(store.open(dir()));
+        store.setInt("levels", c.unfoldedWal ? 1 : 12);
+        store.setString("driver", "Ada");
+    }
+    if (c.unfoldedWal) {
+        RawDb raw(file());
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.exec("UPDATE settings SET value = 12 WHERE key = 'levels'");
+    }
+    const std::string before = readBytes(file());
+    const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir().parent_path(), readable);
+    for (const char* side : {"", "-wal", "-shm"})
+        if (fs::exists(fs::path(file()) += side)) fs::permissions(fs::path(file()) += side, c.file);
+    fs::permissions(dir(), c.folder);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) openAsAPlayerWhoCannotWrite(dir());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir(), fs::perms::owner_all);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDropRoot)
+        GTEST_SKIP() << "running as root without the right to become an ordinary user, so nothing stops a write";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
+    EXPECT_EQ(readBytes(file()), before);
+}
+
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedSettings, ReadOnlyStoreTest,
+    testing::Values(ReadOnlyCase{"FolderReadOnly", kReadOnlyFolder, kReadOnlyFile | fs::perms::owner_write, false},
+                    ReadOnlyCase{"FolderAndFileReadOnly", kReadOnlyFolder, kReadOnlyFile, false},
+                    ReadOnlyCase{"FileReadOnlyInAFolderOpenToAll", fs::perms::all, kReadOnlyFile, false},
+                    ReadOnlyCase{"FolderReadOnlyWithAnUnfoldedSave", kReadOnlyFolder, kReadOnlyFile, true}),
+    caseName<ReadOnlyCase>);
 
 TEST_F(SavedSettingsTest, AFailedSaveIsLoggedOnceKeepsTheChangesAndIsRetried) {
     SavedSettings store(log_);
