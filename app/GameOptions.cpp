@@ -12,6 +12,7 @@
 #include "menu/StoreManager.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneCatalog.h"
+#include "state/LastingKeys.h"
 
 namespace busrun {
 
@@ -227,6 +228,7 @@ void setUpGame(Runtime& runtime, const GameOptions& o) {
     if (o.echoLog) runtime.log().echoTo(&std::cerr);
     if (!o.settingsInMemory) {
         const std::size_t before = runtime.log().all().size();
+        runtime.settings().setLasting(keys::lasting);
         runtime.settings().open(o.dataDir ? *o.dataDir : defaultDataDir());
         // A damaged or unwritable settings file is news for the player, not
         // only for the log.

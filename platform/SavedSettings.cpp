@@ -405,6 +405,8 @@ int SavedSettings::prepareStatements(std::string& reason) {
         {&upsert_, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&delete_, "DELETE FROM settings WHERE key = ?1"},
+        {&syncFull_, "PRAGMA synchronous=FULL"},
+        {&syncLazy_, "PRAGMA synchronous=NORMAL"},
     };
     for (const auto& [stmt, sql] : statements) {
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -436,7 +438,7 @@ bool SavedSettings::moveAside(const fs::path& file, const std::string& why) {
 }
 
 void SavedSettings::closeDb() {
-    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_}) {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &syncFull_, &syncLazy_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -505,6 +507,24 @@ int SavedSettings::writePending(std::string& reason) {
         reason = "the settings file was deleted or moved while the game ran";
         return SQLITE_READONLY_DBMOVED;
     }
+    // With synchronous=FULL the commit syncs the -wal file, and with it
+    // every lazy commit before it.
+    if (!pendingLasts()) return writeTransaction(reason);
+    int rc = run(syncFull_);
+    if (rc != SQLITE_OK) return fail(db_, rc, reason);
+    rc = writeTransaction(reason);
+    run(syncLazy_);
+    return rc;
+}
+
+bool SavedSettings::pendingLasts() const {
+    if (!isLasting_) return false;
+    for (const auto& entry : pending_)
+        if (isLasting_(entry.first)) return true;
+    return false;
+}
+
+int SavedSettings::writeTransaction(std::string& reason) {
     int rc = run(begin_);
     if (rc != SQLITE_OK) return fail(db_, rc, reason);
     for (const auto& [key, value] : pending_) {

@@ -12,12 +12,17 @@
 // fresh; a data folder that cannot be written leaves the game running from
 // memory. Both are logged with a clear message.
 //
+// A save waits for nothing: a killed game loses nothing, but a power cut may
+// lose the last saves. A save that carries a lasting key (setLasting) does
+// not return before the disk holds it and every save before it.
+//
 // A save that fails later (a full disk, a file that refuses writes) keeps
 // every change in memory and is tried again at each later save; until one
 // works, saveProblem() says why, for the player to see.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -70,6 +75,10 @@ public:
 
     const Values& values() const { return values_; }
 
+    // Keys whose saves must outlast a power cut once save() returns: what
+    // the player earned or bought, shown on screen right after.
+    void setLasting(std::function<bool(const std::string& key)> isLasting) { isLasting_ = std::move(isLasting); }
+
     // Writes every change since the last commit in one transaction.
     void save();
     // Called by the main loop at the end of every frame.
@@ -87,6 +96,8 @@ private:
     int loadAll(std::string& reason);
     int prepareStatements(std::string& reason);
     int writePending(std::string& reason);
+    int writeTransaction(std::string& reason);
+    bool pendingLasts() const;
     bool moveAside(const std::filesystem::path& file, const std::string& why);
     void closeDb();
     bool runFromMemory(const std::filesystem::path& dir, const std::string& reason);
@@ -101,6 +112,8 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* syncFull_ = nullptr;
+    sqlite3_stmt* syncLazy_ = nullptr;
     std::filesystem::path file_;
     Values values_;
     // Keys changed since the last commit; nullopt marks a deletion.
@@ -110,6 +123,7 @@ private:
     bool read_ = false;
     std::string problem_;
     std::ostream* report_ = nullptr;
+    std::function<bool(const std::string&)> isLasting_;
 };
 
 }  // namespace busrun
