@@ -1,4 +1,5 @@
 #include "app/GameOptions.h"
+#include "app/SaveNotice.h"
 
 #include "platform/sdk/SdkServices.h"
 
@@ -8,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "scenes/Assets.h"
 #include "scenes/SceneCatalog.h"
+#include "state/LastingKeys.h"
 
 namespace busrun {
 
@@ -58,12 +60,16 @@ void setUpGame(Runtime& runtime, const GameOptions& o) {
     if (o.echoLog) runtime.log().echoTo(&std::cerr);
     if (!o.settingsInMemory) {
         const std::size_t before = runtime.log().all().size();
+        runtime.settings().setLasting(keys::lasting);
         runtime.settings().open(o.dataDir ? *o.dataDir : defaultDataDir());
         // A damaged or unwritable settings file is news for the player, not
         // only for the log.
         const auto& lines = runtime.log().all();
         if (!o.echoLog)
             for (std::size_t i = before; i < lines.size(); ++i) std::cerr << "busrun: " << lines[i] << '\n';
+        // So are saves that fail later; the screen says so too.
+        runtime.settings().reportTo(o.echoLog ? nullptr : &std::cerr);
+        SaveNotice::create(runtime);
     }
     if (o.utcOffsetMinutes) runtime.clock().setUtcOffsetMinutes(*o.utcOffsetMinutes);
     if (o.now) runtime.clock().setLocalNow(*o.now);

@@ -4,6 +4,8 @@
 #include "platform/SavedSettings.h"
 
 #include "platform/Log.h"
+#include "state/LastingKeys.h"
+#include "state/SavedKeys.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -88,5 +90,33 @@ void BM_SavedSettingsSave100ChangedKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_SavedSettingsSave100ChangedKeys)->Unit(benchmark::kMicrosecond);
+
+// One iteration is the save at the end of the frame a level is completed
+// in: progress and coins, with the settings that frame also changes. Arg 0
+// saves it lazily (as every other frame), arg 1 as the game does, waiting
+// until the disk holds it.
+void BM_SavedSettingsLevelCompletedSave(benchmark::State& state) {
+    TempFolder tmp;
+    Log log;
+    SavedSettings store(log);
+    if (state.range(0) == 1) store.setLasting(busrun::keys::lasting);
+    if (tmp.path().empty() || !store.open(tmp.path() / "data")) {
+        state.SkipWithError("cannot open a settings file in a temporary folder");
+        return;
+    }
+    std::int32_t level = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++level;
+        store.setInt(busrun::keys::Levels, level);
+        store.setInt(busrun::keys::TotalCash, level * 1500);
+        store.setInt(busrun::keys::CurrentLevel, level + 1);
+        store.setInt(busrun::keys::LastPlayToEventGame, level);
+        state.ResumeTiming();
+        store.endFrame();
+    }
+    if (store.hasUnsavedChanges()) state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_SavedSettingsLevelCompletedSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

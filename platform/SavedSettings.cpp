@@ -1,11 +1,14 @@
 #include "platform/SavedSettings.h"
 
 #include "platform/Log.h"
+#include "platform/sdk/SettingReaders.h"
 
 #include <sqlite3.h>
 
 #include <ctime>
 #include <limits>
+#include <ostream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -48,6 +51,46 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     if (!text) return {};
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Damage inside a text (a flipped bit) passes SQLite's own check, and text
+// that is not UTF-8 would stop every tool that prints the settings.
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < static_cast<std::size_t>(length)) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// A key as a log line shows it: itself when it is text, else its bytes.
+std::string shownKey(const std::string& key) {
+    return validUtf8(key) ? "\"" + key + "\"" : "of bytes " + sdk::printable(key);
 }
 
 int fail(sqlite3* db, int rc, std::string& reason) {
@@ -126,6 +169,12 @@ int checkShape(sqlite3* db, bool& hasTable, std::string& reason) {
 // committed save, and a save costs no flush to the disk. The empty write
 // transaction proves early that this session can save at all.
 int makeWritable(sqlite3* db, std::string& reason) {
+    // SQLite opens a file it may not write read-only, and a transaction that
+    // writes nothing would not find out.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the settings file is read-only";
+        return SQLITE_READONLY;
+    }
     int rc = exec(db, "PRAGMA journal_mode=WAL", reason);
     if (rc == SQLITE_OK) rc = exec(db, "PRAGMA synchronous=NORMAL", reason);
     if (rc == SQLITE_OK) rc = exec(db, "BEGIN IMMEDIATE", reason);
@@ -150,6 +199,29 @@ fs::path withSuffix(fs::path path, const std::string& suffix) {
     return path;
 }
 
+// The path as an SQLite file: URI, with the characters that URIs reserve escaped.
+std::string uriPath(const fs::path& file) {
+    std::string uri;
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Saves committed but not yet folded into the file wait in its -wal file.
+bool holdsWal(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(withSuffix(file, "-wal"), ec);
+    return !ec && size > 0;
+}
+
 bool taken(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec)) || fs::exists(fs::symlink_status(withSuffix(path, "-wal"), ec));
@@ -171,15 +243,23 @@ bool alreadyHolds(const SavedSettings::Values& values, const std::string& key, c
     return held && *held == value;
 }
 
-bool runFromMemory(Log& log, const fs::path& dir, const std::string& reason) {
-    log.line("Saved settings: cannot write to " + dir.string() + " (" + reason +
-             "); this session's settings are kept in memory only and will not be saved.");
-    return false;
-}
-
 }  // namespace
 
 SavedSettings::SavedSettings(Log& log) : log_(log) {}
+
+bool SavedSettings::runFromMemory(const fs::path& dir, const std::string& reason) {
+    setProblem("cannot write to " + dir.string() + " (" + reason + ")");
+    log_.line("Saved settings: " + problem_ + "; this session's settings are kept in memory only and will not be saved.");
+    return false;
+}
+
+// Shown on screen: a folder's name that is not text shows its bytes.
+void SavedSettings::setProblem(const std::string& why) { problem_ = validUtf8(why) ? why : sdk::printable(why); }
+
+void SavedSettings::tell(const std::string& line) {
+    log_.line(line);
+    if (report_) *report_ << "busrun: " << line << '\n' << std::flush;
+}
 
 SavedSettings::~SavedSettings() {
     save();
@@ -194,33 +274,39 @@ bool SavedSettings::open(const fs::path& dataDir) {
     values_.clear();
     pending_.clear();
     reportedWriteFailure_ = false;
+    problem_.clear();
     file_ = dataDir / kFileName;
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return runFromMemory(log_, dataDir, ec.message());
+    if (ec) return runFromMemory(dataDir, ec.message());
 
     std::string reason;
     int rc = openFile(file_, reason);
     if (rc == SQLITE_OK) return true;
-    if (!isDamage(rc)) return runFromMemory(log_, dataDir, reason);
+    if (!isDamage(rc)) {
+        if (!read_ && fs::is_regular_file(file_, ec)) readWithoutWriting(file_);
+        return runFromMemory(dataDir, reason);
+    }
     if (!moveAside(file_, reason)) return false;
     rc = openFile(file_, reason);
     if (rc == SQLITE_OK) return true;
-    return runFromMemory(log_, dataDir, reason);
+    return runFromMemory(dataDir, reason);
 }
 
-int SavedSettings::openFile(const fs::path& file, std::string& reason) {
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const auto failed = [&](int code) {
-        if (isDamage(code)) values_.clear();
-        closeDb();
-        return code;
-    };
+int SavedSettings::dropDb(int code) {
+    if (isDamage(code)) values_.clear();
+    closeDb();
+    return code;
+}
+
+int SavedSettings::readFile(const std::string& name, int flags, std::string& reason) {
+    read_ = false;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (db_) fail(db_, rc, reason);
         else reason = sqlite3_errstr(rc);
-        return failed(rc);
+        return dropDb(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -229,15 +315,39 @@ int SavedSettings::openFile(const fs::path& file, std::string& reason) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     bool hasTable = false;
-    if ((rc = quickCheck(db_, reason)) != SQLITE_OK) return failed(rc);
-    if ((rc = checkShape(db_, hasTable, reason)) != SQLITE_OK) return failed(rc);
-    if (hasTable && (rc = loadAll(reason)) != SQLITE_OK) return failed(rc);
+    if ((rc = quickCheck(db_, reason)) != SQLITE_OK) return dropDb(rc);
+    if ((rc = checkShape(db_, hasTable, reason)) != SQLITE_OK) return dropDb(rc);
+    if (hasTable && (rc = loadAll(reason)) != SQLITE_OK) return dropDb(rc);
+    read_ = true;
+    return SQLITE_OK;
+}
+
+int SavedSettings::openFile(const fs::path& file, std::string& reason) {
+    int rc = readFile(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+    if (rc != SQLITE_OK) return rc;
     // A file that reads but cannot be written keeps its values for this session.
-    if ((rc = makeWritable(db_, reason)) != SQLITE_OK) return failed(rc);
-    if ((rc = prepareStatements(reason)) != SQLITE_OK) return failed(rc);
+    if ((rc = makeWritable(db_, reason)) != SQLITE_OK) return dropDb(rc);
+    if ((rc = prepareStatements(reason)) != SQLITE_OK) return dropDb(rc);
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return SQLITE_OK;
+}
+
+// In a folder the game cannot write, SQLite cannot make the file it shares
+// between readers (-shm) and refuses even to read, unless told the file is
+// read-only; and when nothing waits beside it in a -wal file, that the file
+// cannot change at all.
+void SavedSettings::readWithoutWriting(const fs::path& file) {
+    const std::string uri = "file:" + uriPath(file);
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    std::string reason;
+    int rc = readFile(uri + "?mode=ro", kFlags, reason);
+    if (rc != SQLITE_OK && !isDamage(rc) && !holdsWal(file)) rc = readFile(uri + "?immutable=1", kFlags, reason);
+    closeDb();
+    if (rc == SQLITE_OK)
+        log_.line("Saved settings: " + file.string() + " was read, but cannot be written.");
+    else
+        log_.line("Saved settings: " + file.string() + " cannot be read either (" + reason + ").");
 }
 
 int SavedSettings::loadAll(std::string& reason) {
@@ -254,8 +364,19 @@ int SavedSettings::loadAll(std::string& reason) {
             continue;
         }
         std::string key = columnText(row, 0);
+        if (!validUtf8(key)) {
+            log_.line("Saved settings: a key " + shownKey(key) +
+                      " is not valid UTF-8 text; the row is ignored and left in the file.");
+            continue;
+        }
         if (type == SQLITE_TEXT) {
-            values_[std::move(key)] = columnText(row, 1);
+            std::string text = columnText(row, 1);
+            if (validUtf8(text)) {
+                values_[std::move(key)] = std::move(text);
+                continue;
+            }
+            log_.line("Saved settings: the stored text of " + shownKey(key) +
+                      " is not valid UTF-8; the key is ignored and left in the file.");
             continue;
         }
         const sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : 0;
@@ -267,8 +388,8 @@ int SavedSettings::loadAll(std::string& reason) {
         const std::string what = type == SQLITE_INTEGER ? "the number " + std::to_string(number) + " is out of range"
                                  : type == SQLITE_FLOAT ? "it holds a fraction"
                                                         : "it holds raw bytes";
-        log_.line("Saved settings: the stored value of \"" + key +
-                  "\" is neither a whole number nor a text (" + what + "); the key is ignored and left in the file.");
+        log_.line("Saved settings: the stored value of " + shownKey(key) +
+                  " is neither a whole number nor a text (" + what + "); the key is ignored and left in the file.");
     }
     if (rc == SQLITE_DONE) return SQLITE_OK;
     // Half a load would mix old and missing values.
@@ -284,6 +405,8 @@ int SavedSettings::prepareStatements(std::string& reason) {
         {&upsert_, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&delete_, "DELETE FROM settings WHERE key = ?1"},
+        {&syncFull_, "PRAGMA synchronous=FULL"},
+        {&syncLazy_, "PRAGMA synchronous=NORMAL"},
     };
     for (const auto& [stmt, sql] : statements) {
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -305,6 +428,7 @@ bool SavedSettings::moveAside(const fs::path& file, const std::string& why) {
         if (!ec && fs::exists(fs::symlink_status(from, missing))) fs::rename(from, withSuffix(target, side), ec);
     }
     if (ec) {
+        setProblem("cannot move the damaged " + file.string() + " aside (" + ec.message() + ")");
         log_.line(damaged + " and could not be moved aside (" + ec.message() +
                   "); this session's settings are kept in memory only and will not be saved.");
         return false;
@@ -314,7 +438,7 @@ bool SavedSettings::moveAside(const fs::path& file, const std::string& why) {
 }
 
 void SavedSettings::closeDb() {
-    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_}) {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &syncFull_, &syncLazy_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -362,14 +486,16 @@ void SavedSettings::save() {
     if (!db_ || pending_.empty()) return;
     std::string reason;
     if (writePending(reason) != SQLITE_OK) {
+        setProblem(reason);
         if (!reportedWriteFailure_)
-            log_.line("Saved settings: could not save to " + file_.string() + " (" + reason +
-                      "); the changes are kept in memory and saving is retried.");
+            tell("Saved settings: could not save to " + file_.string() + " (" + reason +
+                 "); the changes are kept in memory and saving is retried.");
         reportedWriteFailure_ = true;
         return;
     }
     pending_.clear();
-    if (reportedWriteFailure_) log_.line("Saved settings: saving to " + file_.string() + " works again.");
+    problem_.clear();
+    if (reportedWriteFailure_) tell("Saved settings: saving to " + file_.string() + " works again.");
     reportedWriteFailure_ = false;
 }
 
@@ -381,6 +507,24 @@ int SavedSettings::writePending(std::string& reason) {
         reason = "the settings file was deleted or moved while the game ran";
         return SQLITE_READONLY_DBMOVED;
     }
+    // With synchronous=FULL the commit syncs the -wal file, and with it
+    // every lazy commit before it.
+    if (!pendingLasts()) return writeTransaction(reason);
+    int rc = run(syncFull_);
+    if (rc != SQLITE_OK) return fail(db_, rc, reason);
+    rc = writeTransaction(reason);
+    run(syncLazy_);
+    return rc;
+}
+
+bool SavedSettings::pendingLasts() const {
+    if (!isLasting_) return false;
+    for (const auto& entry : pending_)
+        if (isLasting_(entry.first)) return true;
+    return false;
+}
+
+int SavedSettings::writeTransaction(std::string& reason) {
     int rc = run(begin_);
     if (rc != SQLITE_OK) return fail(db_, rc, reason);
     for (const auto& [key, value] : pending_) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <stdexcept>
 
+#include "app/SaveScenarioCommands.h"
 #include "app/ScenarioRunner.h"
 #include "app/scenario/ObjectLookup.h"
 #include "app/scenario/ScenarioWords.h"
@@ -122,6 +124,14 @@ void app(const Command& c) {
     c.runtime().device().applicationPause.raise(w == "background");
 }
 
+void saves(const Command& c) {
+    try {
+        scenario::savesCommand(c.runtime(), c.w);
+    } catch (const std::invalid_argument& e) {
+        throw ScriptError(e.what());
+    }
+}
+
 void screenshot(const Command& c) { c.runner.screenshot(c.rest(0)); }
 
 void echo(const Command& c) { c.runner.out() << c.rest(0) << '\n'; }
@@ -173,6 +183,10 @@ const std::vector<CommandWord>& sceneCommands() {
          "one JSON line: scene, time scale, game mode, current level, every active object path, every saved key", 0, 0,
          dump},
         {"echo", "echo TEXT", "print the text", 0, kAnyCount, echo},
+        {"saves", "saves refuse|accept",
+         "the settings file refuses every later save, as a full disk does (\"database or disk is full\"), or takes "
+         "them again",
+         1, 1, saves},
         {"screenshot", "screenshot FILE", "in the window only: write a PNG of what the window shows", 1, kAnyCount,
          screenshot},
     };

@@ -13,6 +13,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -64,6 +65,11 @@ const Modal* popupOf(const Object& o) {
     return m && m->enabled() ? m : nullptr;
 }
 
+bool overlayOf(const Object& o) {
+    const Overlay* m = o.get<Overlay>();
+    return m && m->enabled();
+}
+
 bool isUnder(const Object& o, const Object& ancestor) {
     for (const Object* p = &o; p; p = p->parent())
         if (p == &ancestor) return true;
@@ -102,6 +108,9 @@ public:
             dims_.push_back(popupOf(*p.root)->dim);
             collect(*p.root, p.parent, true);
         }
+        // Notices on top share the topmost layer: no veil of their own.
+        onTop_ = true;
+        for (const Pending& p : overlays_) collect(*p.root, p.parent, true);
     }
 
 private:
@@ -112,6 +121,10 @@ private:
 
     void collect(Object& o, const ScreenRect& parent, bool popupRoot) {
         if (!o.activeSelf() || o.destroyPending()) return;
+        if (!popupRoot && overlayOf(o)) {
+            overlays_.push_back({&o, parent});
+            return;
+        }
         if (!popupRoot && popupOf(o)) {
             popups_.push_back({&o, parent});
             return;
@@ -119,7 +132,7 @@ private:
         ScreenRect rect = parent;
         if (const UiRect* r = o.get<UiRect>()) {
             rect = placeIn(*r, parent, scale_);
-            out_.push_back({&o, rect, covers(rect, screen_), layer_});
+            out_.push_back({&o, rect, covers(rect, screen_), layer_, onTop_});
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), rect, false);
     }
@@ -127,9 +140,11 @@ private:
     std::vector<ScreenElement>& out_;
     std::vector<float>& dims_;
     std::vector<Pending> popups_;
+    std::vector<Pending> overlays_;
     ScreenRect screen_;
     float scale_;
     int layer_ = 0;
+    bool onTop_ = false;
 };
 
 }  // namespace
@@ -177,7 +192,7 @@ int ScreenLayout::topmostTarget(float x, float y) const {
         const ScreenElement& e = elements_[static_cast<std::size_t>(i)];
         // Beneath an open popup nothing takes a click.
         if (e.layer < topLayer_) return -1;
-        if (e.rect.contains(x, y) && targetOf(*e.object) != ScreenTarget::None) return i;
+        if (!e.onTop && e.rect.contains(x, y) && targetOf(*e.object) != ScreenTarget::None) return i;
     }
     return -1;
 }

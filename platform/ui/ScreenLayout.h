@@ -10,6 +10,7 @@
 // Draw order: the tree order of the loaded scenes, except that a popup
 // (an object with a Modal) and everything under it comes after all that is
 // not under it, so nothing of the screen beneath is drawn over it.
+// A notice on top (an object with an Overlay) comes after the popups.
 
 #include <vector>
 
@@ -38,6 +39,8 @@ struct ScreenElement {
     // The popup this element belongs to, counting from 1 in draw order; 0
     // for the screens beneath every popup.
     int layer = 0;
+    // Part of a notice on top (an Overlay): seen, never clicked.
+    bool onTop = false;
 };
 
 enum class ScreenTarget { None, Button, Dropdown, Scrollbar, Blocker };

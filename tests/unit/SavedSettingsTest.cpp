@@ -6,15 +6,20 @@
 
 #include "TempFolder.h"
 #include <sqlite3.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -410,6 +415,52 @@ TEST_F(SavedSettingsTest, RowsOfForeignTypesAreSkippedLoggedAndLeftInTheFile) {
     EXPECT_EQ(raw.query("SELECT value FROM settings WHERE key = 'good'"), "2");
 }
 
+// A flipped bit inside a text passes SQLite's own check; what is left is
+// not UTF-8 and would stop anything that prints the settings.
+TEST_F(SavedSettingsTest, TextThatIsNotUtf8ReadsAsMissingIsLoggedAndLeftInTheFile) {
+    {
+        SavedSettings store(log_);
+        ASSERT_TRUE(store.open(dir()));
+        store.setString("good", "Grüße");
+    }
+    struct Row {
+        const char* name;
+        const char* key;    // an SQL expression
+        const char* value;  // an SQL expression
+    };
+    const Row rows[] = {
+        {"a lone continuation byte", "'driver'", "CAST(x'41dc42' AS TEXT)"},
+        {"a cut-off sequence at the end", "'route'", "CAST(x'48c3' AS TEXT)"},
+        {"an overlong slash", "'overlong'", "CAST(x'c0af' AS TEXT)"},
+        {"a surrogate", "'surrogate'", "CAST(x'eda080' AS TEXT)"},
+        {"beyond U+10FFFF", "'beyond'", "CAST(x'f4908080' AS TEXT)"},
+        {"a key that is not text", "CAST(x'ff6b6579' AS TEXT)", "1"},
+    };
+    {
+        RawDb raw(file());
+        for (const Row& row : rows)
+            raw.exec(std::string("INSERT INTO settings VALUES(") + row.key + ", " + row.value + ")");
+        EXPECT_EQ(raw.query("PRAGMA integrity_check"), "ok");
+    }
+    {
+        SavedSettings store(log_);
+        ASSERT_TRUE(store.open(dir()));
+        EXPECT_EQ(store.values(), (SavedSettings::Values{{"good", std::string("Grüße")}}));
+        EXPECT_EQ(store.getString("driver", "Ada"), "Ada");
+        EXPECT_EQ(countLines(log_, "not valid UTF-8"), static_cast<int>(std::size(rows)));
+        EXPECT_EQ(countLines(log_, "\\xFFkey"), 1);
+        EXPECT_EQ(countLines(log_, kMovedAside), 0);
+        store.setString("good", "again");
+    }
+    RawDb raw(file());
+    for (const Row& row : rows)
+        EXPECT_EQ(raw.query(std::string("SELECT count(*) FROM settings WHERE key = ") + row.key + " AND value = " +
+                            row.value),
+                  "1")
+            << row.name;
+    EXPECT_EQ(raw.query("SELECT value FROM settings WHERE key = 'good'"), "again");
+}
+
 struct UnwritableCase {
     const char* name;
     // Returns the data folder to open, made so it cannot hold a settings file.
@@ -425,6 +476,7 @@ TEST_P(UnwritableFolderTest, LogsAndRunsFromMemory) {
     SavedSettings store(log_);
     EXPECT_FALSE(store.open(dataDir));
     EXPECT_FALSE(store.persistent());
+    EXPECT_NE(store.saveProblem().find(dataDir.string()), std::string::npos) << store.saveProblem();
     ASSERT_EQ(countLines(log_, kMemoryOnly), 1);
     EXPECT_NE(log_.all().front().find(dataDir.string()), std::string::npos) << log_.all().front();
 
@@ -452,6 +504,94 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     caseName<UnwritableCase>);
 
+// The store as a player opens it who may read the data folder but not
+// write it; run in a child, which exits with 0 when all was as it should.
+// Root writes whatever the modes say, so a child of root becomes the
+// unprivileged user first.
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotDropRoot = 77;
+
+[[noreturn]] void openAsAPlayerWhoCannotWrite(const fs::path& dataDir) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        _exit(kCannotDropRoot);
+    Log log;
+    bool sound = true;
+    const auto check = [&](bool holds, const std::string& what) {
+        if (!holds) std::cerr << "not so: " << what << '\n';
+        sound &= holds;
+    };
+    {
+        SavedSettings store(log);
+        check(!store.open(dataDir), "the store runs from memory");
+        check(store.getInt("levels") == 12, "levels read as 12, not " + std::to_string(store.getInt("levels")));
+        check(store.getString("driver") == "Ada", "driver read as Ada");
+        check(store.saveProblem().find(dataDir.string()) != std::string::npos, "the problem names the folder");
+        store.setInt("levels", 13);
+        store.save();
+        check(store.getInt("levels") == 13, "a change is kept in memory");
+    }
+    check(countLines(log, kMemoryOnly) == 1, "the log says the changes stay in memory");
+    for (const std::string& line : log.all()) std::cerr << "log: " << line << '\n';
+    _exit(sound ? 0 : 1);
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    // Mode bits for the folder and the settings file.
+    fs::perms folder, file;
+    // A save committed but left in the -wal file, as a crash leaves it.
+    bool unfoldedWal;
+};
+
+class ReadOnlyStoreTest : public SavedSettingsTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStoreTest, ItsValuesAreReadAndThePlayerIsToldTheyCannotBeSaved) {
+    const ReadOnlyCase& c = GetParam();
+    {
+        SavedSettings store(log_);
+        ASSERT_TRUE(store.open(dir()));
+        store.setInt("levels", c.unfoldedWal ? 1 : 12);
+        store.setString("driver", "Ada");
+    }
+    if (c.unfoldedWal) {
+        RawDb raw(file());
+        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.exec("UPDATE settings SET value = 12 WHERE key = 'levels'");
+    }
+    const std::string before = readBytes(file());
+    const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir().parent_path(), readable);
+    for (const char* side : {"", "-wal", "-shm"})
+        if (fs::exists(fs::path(file()) += side)) fs::permissions(fs::path(file()) += side, c.file);
+    fs::permissions(dir(), c.folder);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) openAsAPlayerWhoCannotWrite(dir());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir(), fs::perms::owner_all);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDropRoot)
+        GTEST_SKIP() << "running as root without the right to become an ordinary user, so nothing stops a write";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's lines above";
+    EXPECT_EQ(readBytes(file()), before);
+}
+
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedSettings, ReadOnlyStoreTest,
+    testing::Values(ReadOnlyCase{"FolderReadOnly", kReadOnlyFolder, kReadOnlyFile | fs::perms::owner_write, false},
+                    ReadOnlyCase{"FolderAndFileReadOnly", kReadOnlyFolder, kReadOnlyFile, false},
+                    ReadOnlyCase{"FileReadOnlyInAFolderOpenToAll", fs::perms::all, kReadOnlyFile, false},
+                    ReadOnlyCase{"FolderReadOnlyWithAnUnfoldedSave", kReadOnlyFolder, kReadOnlyFile, true}),
+    caseName<ReadOnlyCase>);
+
 TEST_F(SavedSettingsTest, AFailedSaveIsLoggedOnceKeepsTheChangesAndIsRetried) {
     SavedSettings store(log_);
     ASSERT_TRUE(store.open(dir()));
@@ -472,6 +612,42 @@ TEST_F(SavedSettingsTest, AFailedSaveIsLoggedOnceKeepsTheChangesAndIsRetried) {
     EXPECT_EQ(countLines(log_, kSaveFailed), 1);
     EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'volume'"), "80");
     EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'driver'"), "Ada");
+}
+
+// Saves that start failing after start-up: the player is told once, on
+// the terminal, and the store says why until a save works again.
+TEST_F(SavedSettingsTest, SavesFailingAfterStartUpAreReportedOnceAndTheChangesArriveLater) {
+    SavedSettings store(log_);
+    std::ostringstream terminal;
+    store.reportTo(&terminal);
+    ASSERT_TRUE(store.open(dir()));
+    store.setInt("levels", 3);
+    store.endFrame();
+    EXPECT_EQ(store.saveProblem(), "");
+    RawDb otherCopy(file());
+    otherCopy.exec(
+        "CREATE TRIGGER full BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+        "CREATE TRIGGER full2 BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+
+    for (int level = 4; level <= 8; ++level) {
+        store.setInt("levels", level);
+        store.setString("route " + std::to_string(level), "done");
+        store.endFrame();
+        EXPECT_EQ(store.saveProblem(), "database or disk is full");
+        EXPECT_TRUE(store.hasUnsavedChanges());
+    }
+    EXPECT_EQ(terminal.str(), "busrun: Saved settings: could not save to " + file().string() +
+                                  " (database or disk is full); the changes are kept in memory and saving is retried.\n");
+    EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'levels'"), "3");
+
+    otherCopy.exec("DROP TRIGGER full; DROP TRIGGER full2");
+    terminal.str("");
+    store.endFrame();
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(terminal.str(), "busrun: Saved settings: saving to " + file().string() + " works again.\n");
+    EXPECT_EQ(otherCopy.query("SELECT value FROM settings WHERE key = 'levels'"), "8");
+    EXPECT_EQ(otherCopy.query("SELECT count(*) FROM settings WHERE key LIKE 'route %' AND value = 'done'"), "5");
 }
 
 // A trigger refusing one key stands in for a disk that fills up halfway
