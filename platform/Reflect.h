@@ -14,6 +14,9 @@
 //            .operation("OnClickHome", &GameManagerU::OnClickHome);
 //       }
 //   };
+//
+// and makes itself known by name at the end of its .cpp (see
+// BUSRUN_REGISTER_CLASS below).
 
 #include <functional>
 #include <map>

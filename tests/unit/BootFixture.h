@@ -27,4 +27,28 @@ inline void loadScene(Runtime& runtime, const std::string& name, std::function<v
     runtime.loadSceneNow(*runtime.sceneInfo(name));
 }
 
+// One scene in a runtime of its own, and ways to run it.
+struct Stage {
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    Runtime runtime;
+
+    void load(std::function<void(Scene&)> build, const std::string& name = "GamePlay") {
+        loadScene(runtime, name, std::move(build));
+    }
+    void frames(int n, float seconds = kFrame) {
+        for (int i = 0; i < n; ++i) runtime.frame(seconds);
+    }
+    // Frames until the game clock has moved on by at least seconds.
+    void runGame(double seconds) {
+        const double until = runtime.time().time + seconds;
+        while (runtime.time().time < until - 1e-9) runtime.frame(kFrame);
+    }
+    long logged(const std::string& line) {
+        long n = 0;
+        for (const auto& l : runtime.log().takeNew()) n += l == line;
+        return n;
+    }
+};
+
 }  // namespace busrun::testkit

@@ -26,17 +26,11 @@
 namespace busrun {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Stage {
-    Runtime runtime;
-
+// The start-up scene of the test's making, with an empty menu to go on to.
+struct Stage : testkit::Stage {
     void load(std::function<void(Scene&)> build) {
         runtime.registerScene({"Menu", 1, {}, [](Scene&) {}});
-        testkit::loadScene(runtime, "Startup", std::move(build));
-    }
-    void frames(int n, float seconds = kFrame) {
-        for (int i = 0; i < n; ++i) runtime.frame(seconds);
+        testkit::Stage::load(std::move(build), "Startup");
     }
 };
 

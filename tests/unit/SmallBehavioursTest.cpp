@@ -40,29 +40,7 @@
 namespace busrun {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-// One scene in a runtime of its own, and ways to run it.
-struct Stage {
-    Runtime runtime;
-
-    void load(std::function<void(Scene&)> build, const std::string& name = "GamePlay") {
-        testkit::loadScene(runtime, name, std::move(build));
-    }
-    void frames(int n, float seconds = kFrame) {
-        for (int i = 0; i < n; ++i) runtime.frame(seconds);
-    }
-    // Frames until the game clock has moved on by at least seconds.
-    void runGame(double seconds) {
-        const double until = runtime.time().time + seconds;
-        while (runtime.time().time < until - 1e-9) runtime.frame(kFrame);
-    }
-    long logged(const std::string& line) {
-        long n = 0;
-        for (const auto& l : runtime.log().takeNew()) n += l == line;
-        return n;
-    }
-};
+using testkit::Stage;
 
 void expectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
