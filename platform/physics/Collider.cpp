@@ -29,3 +29,5 @@ void Collider::describe(Describe<Collider>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Collider)

@@ -562,5 +562,3 @@ void PhysicsWorld::placeBody(Rigidbody& rigidbody) {
 
 }  // namespace busrun
 
-BUSRUN_REGISTER_CLASS(Collider)
-BUSRUN_REGISTER_CLASS(Rigidbody)

@@ -64,3 +64,5 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
 }
 
 }  // namespace busrun
+
+BUSRUN_REGISTER_CLASS(Rigidbody)
