@@ -561,4 +561,3 @@ void PhysicsWorld::placeBody(Rigidbody& rigidbody) {
 }
 
 }  // namespace busrun
-
