@@ -110,7 +110,6 @@ protected:
 
     Clock clock;
     Log log;
-    LoopbackServer loopback;
     std::unique_ptr<SdkServices> sdk;
 
     std::mutex mutex;
@@ -123,6 +122,8 @@ protected:
     std::vector<nlohmann::json> subscriptions;
     std::vector<std::string> lastEventIds;
     std::vector<std::string> streamTokens;
+    // Last: its handlers use what is above, so it stops first.
+    LoopbackServer loopback;
 };
 
 TEST_F(RemoteServicesTest, FetchedValuesShowOnlyOnceActivated) {
