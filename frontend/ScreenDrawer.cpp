@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -251,9 +252,12 @@ void drawDashboardButton(ImDrawList& dl, const Element& e, const Image& img, flo
 }
 
 // The picture of an image at full fill.
-void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale) {
+void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale, PictureTextures& textures) {
     const float round = rounding(e, scale);
-    if (img.sprite == "button") {
+    if (const unsigned texture = textures.textureOf(img.picture)) {
+        dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), e.rect.min, e.rect.max, {0, 0}, {1, 1},
+                    toU32(toVec4(img.color)));
+    } else if (img.sprite == "button") {
         dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(kButtonFace, img.color)), round);
         dl.AddRect(e.rect.min, e.rect.max, toU32(tinted(kButtonBorder, img.color)), round, 0, kBorderThickness * scale);
     } else if (isDashboardSprite(img.sprite)) {
@@ -270,10 +274,10 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale)
     }
 }
 
-void drawImage(ImDrawList& dl, const Element& e, const Image& img, float scale) {
+void drawImage(ImDrawList& dl, const Element& e, const Image& img, float scale, PictureTextures& textures) {
     const float fill = img.fillAmount();
     if (fill >= 1) {
-        drawSprite(dl, e, img, scale);
+        drawSprite(dl, e, img, scale, textures);
         return;
     }
     const ImVec4 color = toVec4(img.color);
@@ -290,7 +294,7 @@ void drawImage(ImDrawList& dl, const Element& e, const Image& img, float scale) 
     // Clipping the whole shape keeps its rounded corners on the filled end.
     const PixelRect part = filledPart(e.rect, img.fillMethod, fill);
     dl.PushClipRect(part.min, part.max, true);
-    drawSprite(dl, e, img, scale);
+    drawSprite(dl, e, img, scale, textures);
     dl.PopClipRect();
 }
 
@@ -375,9 +379,9 @@ void drawScrollbar(ImDrawList& dl, const Element& e, const Scrollbar& s, float s
     dl.AddRectFilled(h.min, h.max, toU32(kHandle), round);
 }
 
-void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale) {
+void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale, PictureTextures& textures) {
     const Object& o = *e.object;
-    if (const Image* img = o.get<Image>()) drawImage(dl, e, *img, scale);
+    if (const Image* img = o.get<Image>()) drawImage(dl, e, *img, scale, textures);
     if (const Dropdown* d = o.get<Dropdown>()) drawDropdownBox(dl, e, *d, scale);
     if (const Scrollbar* s = o.get<Scrollbar>()) drawScrollbar(dl, e, *s, scale);
     if (const Text* t = o.get<Text>()) drawCentredText(dl, e.rect, t->text, t->fontSize * scale, toVec4(t->color), scale);
@@ -509,7 +513,7 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
             dl.AddRectFilled({0, 0}, {w, h}, toU32({0, 0, 0, dim}));
             ++nextVeil;
         }
-        drawElement(dl, elements[i], static_cast<int>(i) == top, scale);
+        drawElement(dl, elements[i], static_cast<int>(i) == top, scale, textures_);
     }
     for (const Element& e : elements)
         if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);
@@ -519,6 +523,7 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
     if (pointerFree && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
         handleClick(top >= 0 ? &elements[static_cast<std::size_t>(top)] : nullptr, pointer, scale);
     ImGui::End();
+    textures_.sweep();
 }
 
 }  // namespace busrun

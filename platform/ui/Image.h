@@ -1,10 +1,13 @@
 #pragma once
 // A picture on screen: a named sprite tinted by a colour, drawn up to its
-// fill amount (gauges and rings fill from 0 to 1).
+// fill amount (gauges and rings fill from 0 to 1). A downloaded picture,
+// when it holds one, is drawn instead of the sprite.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "platform/net/Picture.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -17,6 +20,7 @@ public:
     std::string sprite;
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::Horizontal;
+    std::shared_ptr<const Picture> picture;
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }

@@ -124,7 +124,6 @@ protected:
 
     RemoteConfigInitial& remote() { return *RemoteConfigInitial::Instance.get(); }
 
-    LoopbackServer loopback;
     std::unique_ptr<Runtime> runtime;
     std::mutex mutex;
     int configStatus = 200;
@@ -132,6 +131,8 @@ protected:
         R"({"values":{"QXR417_insterstitial_drive":"true","QXR417_current_campaign":"VRN347","QXR417_Live_Ops_Event_Name":"Spring"}})";
     std::atomic<int> subscribeStatus{200};
     std::string streamEvents;
+    // Last: its handlers use what is above, so it stops first.
+    LoopbackServer loopback;
 };
 
 TEST_F(RemoteConfigInitialTest, TheGettersAnswerTheDefaultsUntilActivationAndFetchCompleatedComesAfterIt) {

@@ -110,7 +110,6 @@ protected:
 
     Clock clock;
     Log log;
-    LoopbackServer loopback;
     std::unique_ptr<SdkServices> sdk;
 
     std::mutex mutex;
@@ -123,6 +122,8 @@ protected:
     std::vector<nlohmann::json> subscriptions;
     std::vector<std::string> lastEventIds;
     std::vector<std::string> streamTokens;
+    // Last: its handlers use what is above, so it stops first.
+    LoopbackServer loopback;
 };
 
 TEST_F(RemoteServicesTest, FetchedValuesShowOnlyOnceActivated) {
@@ -281,6 +282,39 @@ TEST_F(RemoteServicesTest, PushWithoutAnAddressHasALocalTokenAndNoSenderAndSaysS
     int saidSo = 0;
     for (const auto& l : log.all()) saidSo += l.find("no sender") != std::string::npos;
     EXPECT_EQ(saidSo, 1);
+}
+
+}  // namespace
+}  // namespace busrun
+
+namespace busrun {
+namespace {
+
+TEST(ServicesSettingsFile, GivesTheAddressAndTheNotificationsOrTheEmbeddedDefaultWithTheReason) {
+    const struct Case {
+        const char* file;  // nullptr: no file
+        const char* address;
+        bool notifications;
+        const char* errorHas;
+    } cases[] = {
+        {nullptr, "", true, ""},
+        {R"({"address": "http://127.0.0.1:8080/game/"})", "http://127.0.0.1:8080/game", true, ""},
+        {R"({"address": "https://example.org", "notifications": false})", "https://example.org", false, ""},
+        {R"({"address": "file:///etc"})", "", true, "must begin with http:// or https://"},
+        {R"({"notifications": "no"})", "", true, "\"notifications\" must be true or false"},
+        {"[1, 2]", "", true, "is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        testkit::TempFolder folder;
+        const auto file = folder.path() / SdkServices::kServicesFile;
+        if (c.file) std::ofstream(file) << c.file;
+        const ServicesSourceRead read = loadServicesSource(file);
+        const std::string what = c.file ? c.file : "no file";
+        EXPECT_EQ(read.source.address, c.address) << what;
+        EXPECT_EQ(read.source.notificationsAllowed, c.notifications) << what;
+        EXPECT_NE(read.error.find(c.errorHas), std::string::npos) << what << ": " << read.error;
+        EXPECT_EQ(read.error.empty(), std::string(c.errorHas).empty()) << what;
+    }
 }
 
 }  // namespace
