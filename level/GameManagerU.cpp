@@ -17,6 +17,7 @@
 #include "level/levelTimer.h"
 #include "modes/GameModeManager.h"
 #include "modes/PlayRequest.h"
+#include "services/CustomAnalytics.h"
 #include "services/RemoteConfigInitial.h"
 #include "platform/Animator.h"
 #include "platform/Runtime.h"
@@ -576,7 +577,7 @@ void GameManagerU::SendLog() {
         if (level != kReportedLevels[k]) continue;
         const std::string name = kCompletionEvent + std::to_string(level);
         SdkServices& services = runtime().sdk();
-        services.analytics.logDesignEvent(name);
+        CustomAnalytics::logDesignEvent(runtime(), name);
         if (k < levelEventTokens.size()) services.attribution.trackEvent(levelEventTokens[k], name);
     }
 }

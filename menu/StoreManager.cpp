@@ -9,6 +9,7 @@
 #include "menu/SmoothCamera2D.h"
 #include "platform/Runtime.h"
 #include "platform/sdk/SdkServices.h"
+#include "services/CustomAnalytics.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -217,7 +218,7 @@ void StoreManager::Buy() {
             _TotalCash = static_cast<float>(wallet::add(s, -std::llrint(bus->_Price)));
             showBalance();
             s.setInt(keys::playerLock(Index), 1);
-            runtime().sdk().analytics.logDesignEvent(kDesignEvent);
+            CustomAnalytics::logDesignEvent(runtime(), kDesignEvent);
             runtime().sdk().attribution.trackEvent(buyBusToken, kDesignEvent);
             ShowStoreElement();
             message = kPurchased;

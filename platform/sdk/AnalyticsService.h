@@ -21,6 +21,8 @@ public:
     // named events.
     void logDesignEvent(const std::string& name);
     const EventJournal& journal() const { return journal_; }
+    // Every event, as recorded, also goes to forward.
+    void forwardTo(EventJournal::Forward forward) { journal_.forwardTo(std::move(forward)); }
 
 private:
     EventJournal journal_;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kMediationSection = "mediation";
 constexpr const char* kAppOpenSection = "appOpen";
+constexpr const char* kAnalyticsService = "analytics";
+constexpr const char* kAttributionService = "attribution";
 
 std::filesystem::path journalFile(const SdkSettings& settings, const char* name) {
     return settings.dataFolder.empty() ? std::filesystem::path{} : settings.dataFolder / name;
@@ -59,9 +61,17 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
       analytics(EventJournal(journalFile(settings, kAnalyticsFile), log)),
       attribution(EventJournal(journalFile(settings, kAttributionFile), log), log),
       remoteConfig(web, continuations, log),
-      push(web, continuations, log) {
+      push(web, continuations, log),
+      gameAnalytics(continuations, log) {
     remoteConfig.setSource(settings.services);
     push.setSource(settings.services);
+    if (settings.services.remote()) {
+        outbox = std::make_unique<EventOutbox>(journalFile(settings, kOutboxFile), log);
+        outboxSender = std::make_unique<OutboxSender>(*outbox, web, log);
+        outboxSender->setUrl(settings.services.call(OutboxSender::kEventsCall));
+        analytics.forwardTo([this](const nlohmann::json& record) { toOutbox(kAnalyticsService, record); });
+        attribution.forwardTo([this](const nlohmann::json& record) { toOutbox(kAttributionService, record); });
+    }
     mediation.shareScreen(fullScreen);
     appOpen.shareScreen(fullScreen);
 }
@@ -71,7 +81,15 @@ void SdkServices::update(double realSeconds) {
     appOpen.update(realSeconds);
     web.poll();
     push.update(realSeconds);
+    if (outboxSender) outboxSender->update(realSeconds);
     continuations.run();
+}
+
+void SdkServices::toOutbox(const char* service, const nlohmann::json& record) {
+    nlohmann::json event = {{"service", service}, {"time", (clock_ ? *clock_ : ownClock_).utcNow().iso()}, {"data", record}};
+    if (service == std::string(kAttributionService) && attribution.config())
+        event["environment"] = AttributionService::name(attribution.config()->environment);
+    outbox->add(std::move(event));
 }
 
 }  // namespace busrun
