@@ -13,9 +13,11 @@
 #include "level/Autopilot.h"
 #include "menu/LevelSelectionDemo.h"
 #include "modes/GameModeManager.h"
+#include "platform/JsonRead.h"
 #include "platform/Reflect.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/sdk/SettingReaders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenLayout.h"
@@ -106,9 +108,9 @@ double number(const std::string& s, const char* what) {
 }
 
 json parseValue(const std::string& text) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw ScriptError("not a JSON value: " + text);
-    return j;
+    JsonReadFailure failure;
+    if (auto j = readJson(text, "the value", failure)) return std::move(*j);
+    throw ScriptError("not a JSON value: " + sdk::printable(text) + " (" + failure.message + ")");
 }
 
 void need(const std::vector<std::string>& w, std::size_t count, const char* form) {

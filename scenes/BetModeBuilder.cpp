@@ -55,9 +55,15 @@ void buildStakeChoice(Object& canvas, MenuBetModeController& bet) {
     const json& times = content::list(stakes, "times", kStakesFile);
     const char* levels[] = {"Easy", "Medium", "Hard"};
     Object& s = screen(canvas, "m_chooseScreen", "Choose your stake");
+    for (const json* l : {&prices, &rewards, &times})
+        if (l->size() < 3) content::fail(std::string(kStakesFile) + ":", "needs three stakes in each list");
+    const auto figure = [](const json& list, const char* key, std::size_t k) {
+        return std::to_string(content::wholeValue(list[k], content::item(std::string(kStakesFile) + ": " + key, k),
+                                                  content::kCoins));
+    };
     for (std::size_t k = 0; k < 3; ++k) {
-        const std::string caption = std::string(levels[k]) + ": stake " + prices.at(k).dump() + ", win " +
-                                    rewards.at(k).dump() + ", " + times.at(k).dump() + " s";
+        const std::string caption = std::string(levels[k]) + ": stake " + figure(prices, "prices", k) + ", win " +
+                                    figure(rewards, "rewards", k) + ", " + figure(times, "times", k) + " s";
         Button& b = ui::button(s, "Stake" + std::to_string(k), caption,
                                {0.5f, 0.72f, 0, -100.0f * static_cast<float>(k), 620, 80}, bet, "ChooseBet");
         b.clearBindings();
@@ -101,7 +107,7 @@ Checkpoint& buildCheckpoint(Object& route, const json& entry, const json& doc, c
     const json& look = content::member(doc, "look", kRoutesFile);
     const Vec3 gate = content::vec3(look, "gate", lookWhere);
     Color tint = content::color(look, "color", lookWhere);
-    tint.a = content::number(look, "opacity", lookWhere);
+    tint.a = content::number(look, "opacity", lookWhere, content::kColourShare);
     Shape& s = content::shape(o, Shape::Kind::Box, gate, tint);
     s.materialShaders = {"Transparent/Diffuse"};
     auto& checkpoint = o.add<Checkpoint>();

@@ -42,6 +42,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/SmallBehavioursPlacement.h"
 #include "scenes/StoreBuilder.h"
+#include "scenes/TownBuilder.h"
 #include "scenes/UiFactory.h"
 
 namespace busrun::scenes {
@@ -72,9 +73,8 @@ const json& list(const json& doc, const char* key, std::size_t atLeast) {
 
 Vec3 vec(const json& j, const std::string& what) {
     if (!j.is_array() || j.size() != 3) bad(what + " must be [x, y, z]");
-    for (auto& e : j)
-        if (!e.is_number()) bad(what + " must be [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    const auto at = [&](std::size_t k) { return content::numberValue(j[k], kContent + (": " + what) + "[" + std::to_string(k) + "]"); };
+    return {at(0), at(1), at(2)};
 }
 
 std::string text(const json& j, const std::string& what) {
@@ -138,7 +138,7 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     const std::vector<BusStats> stats = loadBusStats();
     if (stats.size() != busList.size()) bad("'buses' must match the store's bus list, one bus for each");
     for (std::size_t k = 0; k < busList.size(); ++k) {
-        Object& bus = buildBus(buses, busList[k], "buses[" + std::to_string(k) + "]", stats[k]);
+        Object& bus = buildBus(buses, busList[k], std::string(kContent) + ": " + content::item("buses", k), stats[k]);
         placeAt(bus, placement, "busPlacement");
         gm.BusesToEnable.emplace_back(&bus);
     }

@@ -36,6 +36,7 @@ Outcome runScript(const std::string& script) {
 
 TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
     const std::string overlong = "echo " + std::string(70000, 'a') + "\n";
+    const std::string deep = "expect scene == " + std::string(30000, '[') + std::string(30000, ']') + "\n";
     struct Case { const char* script; int status; const char* message; };
     const Case cases[] = {
         {"# a comment\n\nplay 3\nexpect scene == \"GamePlay\"\n", 0, ""},
@@ -59,6 +60,9 @@ TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
         {"play 2 bus=2147483648\n", 2, "bus does not fit a 32-bit integer"},
         {"play 2\nframes 1\nlaunch 1e308\n", 2, "KMH must be within"},
         {overlong.c_str(), 2, "line 1: error: the line is longer than 65536 bytes"},
+        {deep.c_str(), 2, "line 1: error: not a JSON value: [[[["},
+        {deep.c_str(), 2, "(the value: nested deeper than 64 levels at line 1, column 65 (byte 64))"},
+        {"expect scene == 1e400\n", 2, "the value: not valid JSON at line 1, column 6 (byte 5): number overflow parsing '1e400'"},
     };
     for (const auto& c : cases) {
         const Outcome o = runScript(c.script);
