@@ -359,7 +359,7 @@ private:
             volume(e, {std::max(look_.eventVolume.x, roadWidth(at)) + kEventSpare, look_.eventVolume.y, look_.eventVolume.z});
             if (e.compareTag(kRefuelTag)) route_.pumpIndices.push_back(at);
             const std::string look = text(entries[k], "look", where);
-            if (look == kWaterLook) water(e, entries[k].value("bed", false), height);
+            if (look == kWaterLook) water(e, optionalFlag(entries[k], "bed", where), height);
             else if (look == kPersonLook) person(e, across != 0);
             else if (look == kTollLook) tollPlaza(e, roadWidth(at) * 0.5f);
             else roadside(e, look, at, where);

@@ -19,12 +19,6 @@ std::string in(const std::string& path) { return kWhere + " " + path; }
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
-bool optionalFlag(const json& entry, const char* key, const std::string& where) {
-    if (!entry.contains(key)) return false;
-    if (!entry[key].is_boolean()) fail(where + "." + key, "must be true or false");
-    return entry[key].get<bool>();
-}
-
 }  // namespace
 
 RoadGraph RoadGraph::read(const json& town) {

@@ -82,6 +82,20 @@ std::string text(const json& entry, const char* key, const std::string& where) {
     return v.get<std::string>();
 }
 
+const json& optional(const json& entry, const char* key) {
+    static const json kAbsent;
+    if (!entry.is_object()) return kAbsent;
+    const auto it = entry.find(key);
+    return it == entry.end() ? kAbsent : *it;
+}
+
+bool optionalFlag(const json& entry, const char* key, const std::string& where) {
+    const json& v = optional(entry, key);
+    if (v.is_null()) return false;
+    if (!v.is_boolean()) fail(joined(where, key), "must be true or false");
+    return v.get<bool>();
+}
+
 namespace {
 bool numbers(const json& v, std::size_t count, Range range = kMetres) {
     if (!v.is_array() || v.size() != count) return false;

@@ -98,6 +98,10 @@ int whole(const json& entry, const char* key, const std::string& where, Range ra
 float numberValue(const json& value, const std::string& what, Range range = kMetres);
 int wholeValue(const json& value, const std::string& what, Range range = kCount);
 std::string text(const json& entry, const char* key, const std::string& where);
+// The value under key, or null where the entry is no object or has no such key.
+const json& optional(const json& entry, const char* key);
+// An optional true or false: absent is false.
+bool optionalFlag(const json& entry, const char* key, const std::string& where);
 Vec3 vec3(const json& entry, const char* key, const std::string& where);
 Color color(const json& entry, const char* key, const std::string& where);
 // [x, z] on the ground, at height y.
