@@ -25,7 +25,7 @@ struct Vec3 {
 };
 
 // Turning a floating-point number into an integer type is undefined when the
-// number does not fit; these two never do that.
+// number does not fit; exactly() never does that.
 namespace detail {
 // The first power of two above T's largest value, exactly, as a double.
 template <class T>
@@ -41,16 +41,6 @@ requires std::is_integral_v<T>
 std::optional<T> exactly(double v) {
     if (!(v >= static_cast<double>(std::numeric_limits<T>::lowest()) && v < detail::integerCeiling<T>())) return std::nullopt;
     if (v != std::trunc(v)) return std::nullopt;
-    return static_cast<T>(v);
-}
-
-// v cut towards zero and held within T's range (NaN gives 0).
-template <class T>
-requires std::is_integral_v<T>
-T clampedTo(double v) {
-    if (std::isnan(v)) return 0;
-    if (v <= static_cast<double>(std::numeric_limits<T>::lowest())) return std::numeric_limits<T>::lowest();
-    if (v >= detail::integerCeiling<T>()) return std::numeric_limits<T>::max();
     return static_cast<T>(v);
 }
 

@@ -51,18 +51,13 @@ TEST(ReflectNumbers, AWholeNumberFieldTakesOnlyWholeNumbersThatFit) {
     EXPECT_THROW(reflect::fromWord<long long>("9223372036854775808.0", nullptr), ReflectError);
 }
 
-TEST(ReflectNumbers, CheckedConversionsFromDoubleNeverLeaveTheTargetsRange) {
+TEST(ReflectNumbers, TheCheckedConversionFromDoubleTakesOnlyWholeNumbersInRange) {
     EXPECT_EQ(exactly<int>(-2147483648.0), std::numeric_limits<int>::min());
     EXPECT_EQ(exactly<int>(2147483648.0), std::nullopt);
     EXPECT_EQ(exactly<long long>(9223372036854775808.0), std::nullopt);
     EXPECT_EQ(exactly<unsigned>(-1.0), std::nullopt);
     EXPECT_EQ(exactly<int>(std::nan("")), std::nullopt);
     EXPECT_EQ(exactly<int>(std::numeric_limits<double>::infinity()), std::nullopt);
-    EXPECT_EQ(clampedTo<int>(1e300), std::numeric_limits<int>::max());
-    EXPECT_EQ(clampedTo<int>(-1e300), std::numeric_limits<int>::min());
-    EXPECT_EQ(clampedTo<int>(-7.9), -7);
-    EXPECT_EQ(clampedTo<std::uint64_t>(1e30), std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(clampedTo<int>(std::nan("")), 0);
 }
 
 }  // namespace
