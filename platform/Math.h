@@ -4,6 +4,9 @@
 // about Z, then X, then Y.
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace busrun {
 
@@ -20,6 +23,26 @@ struct Vec3 {
     friend bool operator==(Vec3 a, Vec3 b) = default;
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
+
+// Turning a floating-point number into an integer type is undefined when the
+// number does not fit; exactly() never does that.
+namespace detail {
+// The first power of two above T's largest value, exactly, as a double.
+template <class T>
+constexpr double integerCeiling() {
+    return 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+}
+}  // namespace detail
+
+// v as a T when it is a whole number within T's range; nullopt for a
+// fraction, NaN, an infinity or a number beyond T.
+template <class T>
+requires std::is_integral_v<T>
+std::optional<T> exactly(double v) {
+    if (!(v >= static_cast<double>(std::numeric_limits<T>::lowest()) && v < detail::integerCeiling<T>())) return std::nullopt;
+    if (v != std::trunc(v)) return std::nullopt;
+    return static_cast<T>(v);
+}
 
 inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vec3 cross(Vec3 a, Vec3 b) {

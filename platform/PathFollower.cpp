@@ -9,9 +9,6 @@
 
 namespace busrun {
 
-namespace {
-}  // namespace
-
 std::vector<Vec3> PathFollower::waypoints() const {
     const Object* route = path.get();
     if (!route) return points;
@@ -84,10 +81,18 @@ void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
     if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(route.size())) currentWaypoint = 0;
     Vec3 position = transform().position();
     Vec3 heading{};
-    // A frame's distance may round several corners; waypoints on top of
-    // each other cost nothing, so a route of one spot must not spin forever.
-    std::size_t hopsInPlace = 0;
-    while (distanceLeft > 0 && hopsInPlace <= route.size()) {
+    // Whole laps of a closed route end where they began: only the rest is
+    // driven. Past that a frame's distance rounds each corner at most
+    // once more, so the hops are bounded whatever the speed, even where
+    // the float step no longer changes the distance left (or it is not a
+    // number), and a route of one spot does not spin either.
+    if (loop) {
+        float lap = distance(route.back(), route.front());
+        for (std::size_t i = 1; i < route.size(); ++i) lap += distance(route[i - 1], route[i]);
+        if (lap > 0 && distanceLeft > lap) distanceLeft = std::fmod(distanceLeft, lap);
+    }
+    const std::size_t mostHops = 2 * route.size() + 1;
+    for (std::size_t hops = 0; distanceLeft > 0 && hops < mostHops; ++hops) {
         const Vec3 target = route[static_cast<std::size_t>(currentWaypoint)];
         const float toTarget = distance(position, target);
         if (toTarget > distanceLeft) {
@@ -96,7 +101,6 @@ void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
             break;
         }
         if (toTarget > 0) heading = target - position;
-        hopsInPlace = toTarget > 0 ? 0 : hopsInPlace + 1;
         position = target;
         distanceLeft -= toTarget;
         if (!advance(route.size())) break;

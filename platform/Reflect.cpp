@@ -1,5 +1,7 @@
 #include "platform/Reflect.h"
 
+#include "platform/JsonRead.h"
+
 namespace busrun {
 
 namespace {
@@ -51,9 +53,11 @@ const ClassInfo& ClassInfo::add(std::unique_ptr<ClassInfo> info) {
 namespace reflect {
 
 Json wordToJson(const std::string& word) {
-    Json j = Json::parse(word, nullptr, false);
-    if (j.is_discarded()) return word;
-    return j;
+    JsonReadFailure failure;
+    if (auto j = readJson(word, "the word", failure)) return std::move(*j);
+    // Not JSON at all is plain text; JSON too deep or too large is refused.
+    if (!failure.syntax) throw ReflectError(failure.message);
+    return word;
 }
 
 Json objectToJson(const Object* o) {
@@ -63,7 +67,7 @@ Json objectToJson(const Object* o) {
 
 Object* objectFromJson(const Json& j, const ObjectResolver& r) {
     if (j.is_null()) return nullptr;
-    if (!j.is_string()) throw ReflectError("expected an object path, got " + j.dump());
+    if (!j.is_string()) throw ReflectError(sdk::rejected(j, "an object path"));
     return r(j.get<std::string>());
 }
 

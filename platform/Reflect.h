@@ -18,13 +18,17 @@
 // and makes itself known by name at the end of its .cpp (see
 // BUSRUN_REGISTER_CLASS below).
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +37,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/sdk/SettingReaders.h"
 
 namespace busrun {
 
@@ -116,15 +121,25 @@ struct Convert<T> {
         if constexpr (std::is_same_v<T, bool>) {
             if (j.is_boolean()) return j.get<bool>();
             if (j.is_number_integer()) return j.get<long long>() != 0;
-            throw ReflectError("expected true or false, got " + j.dump());
+            throw ReflectError(sdk::rejected(j, "true or false"));
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) return j.get<T>();
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-                return static_cast<T>(j.get<double>());
-            throw ReflectError("expected a whole number, got " + j.dump());
+            if (j.is_number_unsigned()) {
+                const auto v = j.get<unsigned long long>();
+                if (v <= static_cast<unsigned long long>(std::numeric_limits<T>::max())) return static_cast<T>(v);
+            } else if (j.is_number_integer()) {
+                const auto v = j.get<long long>();
+                if (std::in_range<T>(v)) return static_cast<T>(v);
+            } else if (j.is_number_float()) {
+                if (const std::optional<T> v = exactly<T>(j.get<double>())) return *v;
+            }
+            if (j.is_number()) throw ReflectError(sdk::rejected(j, "a whole number from " + std::to_string(std::numeric_limits<T>::lowest()) +
+                                                                       " to " + std::to_string(std::numeric_limits<T>::max())));
+            throw ReflectError(sdk::rejected(j, "a whole number"));
         } else {
-            if (j.is_number()) return j.get<T>();
-            throw ReflectError("expected a number, got " + j.dump());
+            if (j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max()))
+                return static_cast<T>(j.get<double>());
+            if (j.is_number()) throw ReflectError(sdk::rejected(j, "a number that fits"));
+            throw ReflectError(sdk::rejected(j, "a number"));
         }
     }
 };
@@ -147,7 +162,7 @@ template <>
 struct Convert<std::string> {
     static Json toJson(const std::string& v) { return v; }
     static std::string fromJson(const Json& j, const ObjectResolver&) {
-        if (!j.is_string()) throw ReflectError("expected a text, got " + j.dump());
+        if (!j.is_string()) throw ReflectError(sdk::rejected(j, "a text"));
         return j.get<std::string>();
     }
 };
@@ -157,7 +172,7 @@ struct Convert<Vec3> {
     static Json toJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
     static Vec3 fromJson(const Json& j, const ObjectResolver&) {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            throw ReflectError("expected [x, y, z], got " + j.dump());
+            throw ReflectError(sdk::rejected(j, "[x, y, z]"));
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
 };
@@ -166,9 +181,9 @@ template <>
 struct Convert<Color> {
     static Json toJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
     static Color fromJson(const Json& j, const ObjectResolver&) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw ReflectError("expected [r, g, b, a], got " + j.dump());
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw ReflectError(sdk::rejected(j, "[r, g, b, a]"));
         for (auto& e : j)
-            if (!e.is_number()) throw ReflectError("expected [r, g, b, a], got " + j.dump());
+            if (!e.is_number()) throw ReflectError(sdk::rejected(j, "[r, g, b, a]"));
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
 };
@@ -209,7 +224,7 @@ struct Convert<std::vector<T>> {
         return a;
     }
     static std::vector<T> fromJson(const Json& j, const ObjectResolver& r) {
-        if (!j.is_array()) throw ReflectError("expected a list, got " + j.dump());
+        if (!j.is_array()) throw ReflectError(sdk::rejected(j, "a list"));
         std::vector<T> v;
         for (const auto& e : j) v.push_back(Convert<T>::fromJson(e, r));
         return v;
@@ -224,7 +239,7 @@ struct Convert<std::map<std::string, T>> {
         return o;
     }
     static std::map<std::string, T> fromJson(const Json& j, const ObjectResolver& r) {
-        if (!j.is_object()) throw ReflectError("expected an object, got " + j.dump());
+        if (!j.is_object()) throw ReflectError(sdk::rejected(j, "an object"));
         std::map<std::string, T> m;
         for (const auto& [k, v] : j.items()) m[k] = Convert<T>::fromJson(v, r);
         return m;

@@ -1,7 +1,8 @@
 #include "scenes/Assets.h"
 
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/JsonRead.h"
 
 namespace busrun::assets {
 
@@ -22,11 +23,10 @@ void setFolder(std::filesystem::path f) { overridden() = std::move(f); }
 
 nlohmann::json loadJson(const std::string& relativePath) {
     const auto path = folder() / relativePath;
-    std::ifstream in(path);
-    if (!in) throw ContentError("cannot open content file " + path.string());
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) throw ContentError("content file " + path.string() + " is not valid JSON");
-    return doc;
+    JsonReadFailure failure;
+    auto doc = readJsonFile(path, failure);
+    if (!doc) throw ContentError("content file " + failure.message);
+    return std::move(*doc);
 }
 
 }  // namespace busrun::assets

@@ -36,12 +36,18 @@ ScreenValues stakeValues() {
     const json& prices = content::list(stakes, "prices", kStakesFile);
     const json& rewards = content::list(stakes, "rewards", kStakesFile);
     const json& times = content::list(stakes, "times", kStakesFile);
+    for (const json* l : {&prices, &rewards, &times})
+        if (l->size() < kStakes) content::fail(std::string(kStakesFile) + ":", "needs three stakes in each list");
+    const auto figure = [](const json& list, const char* key, std::size_t k) {
+        return std::to_string(content::wholeValue(list[k], content::item(std::string(kStakesFile) + ": " + key, k),
+                                                  content::kCoins));
+    };
     ScreenValues values{{"videoCoins", std::to_string(MenuBetModeController::kVideoCoins)}};
     for (std::size_t k = 0; k < kStakes; ++k) {
         const std::string n = std::to_string(k);
-        values["price" + n] = prices.at(k).dump();
-        values["reward" + n] = rewards.at(k).dump();
-        values["time" + n] = times.at(k).dump();
+        values["price" + n] = figure(prices, "prices", k);
+        values["reward" + n] = figure(rewards, "rewards", k);
+        values["time" + n] = figure(times, "times", k);
     }
     return values;
 }
@@ -55,7 +61,7 @@ Checkpoint& buildCheckpoint(Object& route, const json& entry, const json& doc, c
     const json& look = content::member(doc, "look", kRoutesFile);
     const Vec3 gate = content::vec3(look, "gate", lookWhere);
     Color tint = content::color(look, "color", lookWhere);
-    tint.a = content::number(look, "opacity", lookWhere);
+    tint.a = content::number(look, "opacity", lookWhere, content::kColourShare);
     Shape& s = content::shape(o, Shape::Kind::Box, gate, tint);
     s.materialShaders = {"Transparent/Diffuse"};
     auto& checkpoint = o.add<Checkpoint>();

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/Assets.h"
+#include "scenes/TownBuilder.h"
 
 namespace busrun::scenes {
 
@@ -35,12 +36,12 @@ constexpr float kHoodCameraBack = 0.5f;       // m behind the nose
 constexpr float kHoodCameraPitch = 8;         // degrees down to the road ahead
 constexpr float kRearStopperLength = 4;       // m of road behind the tail where traffic waits
 constexpr float kRearStopperClearance = 0.3f; // m between the tail and that stretch
+constexpr float kDefaultLength = 12;          // m
+constexpr content::Range kBusLength{6, 25};   // m: the rear axle stands kOverhangRear from the tail
+constexpr content::Range kDecks{1, 2};
 
 Color colourOf(const json& entry, const std::string& what) {
-    const json c = entry.value("color", json());
-    if (!c.is_array() || c.size() != 3 || !c[0].is_number() || !c[1].is_number() || !c[2].is_number())
-        throw assets::ContentError(what + ".color must be [r, g, b]");
-    return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1};
+    return content::color(entry, "color", what);
 }
 
 Shape& part(Object& parent, const std::string& name, Shape::Kind kind, Vec3 size, Vec3 at, Color c) {
@@ -99,22 +100,30 @@ std::string nameOf(const json& entry, const std::string& what) {
     return entry["name"].get<std::string>();
 }
 
+int decksOf(const json& entry, const std::string& what) {
+    return entry.contains("decks") ? content::whole(entry, "decks", what, kDecks) : 1;
+}
+
+float lengthOf(const json& entry, const std::string& what) {
+    return entry.contains("length") ? content::number(entry, "length", what, kBusLength) : kDefaultLength;
+}
+
 float heightOf(int decks) { return kDeckHeight + (decks > 1 ? kUpperDeck : 0); }
 
 }  // namespace
 
 Object& buildBusModel(Object& parent, const json& entry, const std::string& what, std::optional<Color> paint) {
     Object& bus = parent.createChild(nameOf(entry, what));
-    const int decks = entry.value("decks", 1);
-    addLooks(bus, entry.value("length", 12.0f), heightOf(decks), decks, paint.value_or(colourOf(entry, what)));
+    const int decks = decksOf(entry, what);
+    addLooks(bus, lengthOf(entry, what), heightOf(decks), decks, paint.value_or(colourOf(entry, what)));
     return bus;
 }
 
 Object& buildBus(Object& parent, const json& entry, const std::string& what, const BusStats& stats) {
     Object& bus = parent.createChild(nameOf(entry, what));
     bus.setTag("Player");
-    const float length = entry.value("length", 12.0f);
-    const int decks = entry.value("decks", 1);
+    const float length = lengthOf(entry, what);
+    const int decks = decksOf(entry, what);
     const float height = heightOf(decks);
     const Color paint = colourOf(entry, what);
 

@@ -5,28 +5,32 @@
 #include "platform/ui/Button.h"
 #include "platform/Scene.h"
 #include "scenes/Assets.h"
+#include "scenes/TownBuilder.h"
 
 namespace busrun::scenes {
 
 namespace {
-std::vector<int> stakeList(const nlohmann::json& doc, const char* key) {
-    if (!doc.contains(key) || !doc[key].is_array()) throw assets::ContentError(std::string("bet_stakes.json: '") + key + "' must be a list of whole numbers");
+constexpr const char* kStakesFile = "bet_stakes.json";
+
+// A bet's clock, in seconds.
+constexpr content::Range kStakeSeconds{1, 3600};
+
+std::vector<int> stakeList(const nlohmann::json& doc, const char* key, content::Range range = content::kCoins) {
+    const nlohmann::json& list = content::list(doc, key, std::string(kStakesFile) + ":");
     std::vector<int> values;
-    for (const auto& v : doc[key]) {
-        if (!v.is_number_integer()) throw assets::ContentError(std::string("bet_stakes.json: '") + key + "' must be a list of whole numbers");
-        values.push_back(v.get<int>());
-    }
+    for (std::size_t k = 0; k < list.size(); ++k)
+        values.push_back(content::wholeValue(list[k], content::item(std::string(kStakesFile) + ": " + key, k), range));
     return values;
 }
 }  // namespace
 
 GameModeManager& addGameModeManager(Scene& scene) {
-    const auto doc = assets::loadJson("bet_stakes.json");
+    const auto doc = assets::loadJson(kStakesFile);
     auto& manager = scene.create("GameModeManager").add<GameModeManager>();
     manager.m_prices = stakeList(doc, "prices");
     manager.m_rewards = stakeList(doc, "rewards");
     manager.m_failedRewards = stakeList(doc, "failedRewards");
-    manager.m_times = stakeList(doc, "times");
+    manager.m_times = stakeList(doc, "times", kStakeSeconds);
     const auto n = manager.m_prices.size();
     if (n < 3 || manager.m_rewards.size() != n || manager.m_failedRewards.size() != n || manager.m_times.size() != n)
         throw assets::ContentError("bet_stakes.json: the four lists need the same length, at least 3");

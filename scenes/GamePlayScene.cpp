@@ -41,6 +41,7 @@
 #include "scenes/SmallBehavioursPlacement.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/ScreenLoader.h"
+#include "scenes/TownBuilder.h"
 
 namespace busrun::scenes {
 
@@ -71,9 +72,8 @@ const json& list(const json& doc, const char* key, std::size_t atLeast) {
 
 Vec3 vec(const json& j, const std::string& what) {
     if (!j.is_array() || j.size() != 3) bad(what + " must be [x, y, z]");
-    for (auto& e : j)
-        if (!e.is_number()) bad(what + " must be [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    const auto at = [&](std::size_t k) { return content::numberValue(j[k], kContent + (": " + what) + "[" + std::to_string(k) + "]"); };
+    return {at(0), at(1), at(2)};
 }
 
 std::string text(const json& j, const std::string& what) {
@@ -82,8 +82,8 @@ std::string text(const json& j, const std::string& what) {
 }
 
 void placeAt(Object& o, const json& placement, const std::string& what) {
-    o.transform().setLocalPosition(vec(placement.value("position", json()), what + ".position"));
-    o.transform().setLocalEuler(vec(placement.value("rotation", json()), what + ".rotation"));
+    o.transform().setLocalPosition(vec(content::optional(placement, "position"), what + ".position"));
+    o.transform().setLocalEuler(vec(content::optional(placement, "rotation"), what + ".rotation"));
 }
 
 Shape& shape(Object& o, Shape::Kind kind, Vec3 size, Color c) {
@@ -105,7 +105,7 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     Object& levels = world.createChild("levelsdata");
     const json& layouts = list(doc, "layouts", kLayouts);
     for (std::size_t k = 0; k < layouts.size(); ++k) {
-        Object& layout = levels.createChild(text(layouts[k].value("name", json()), "layouts[" + std::to_string(k) + "].name"));
+        Object& layout = levels.createChild(text(content::optional(layouts[k], "name"), "layouts[" + std::to_string(k) + "].name"));
         // The scene opens on the first layout; the controller switches.
         layout.setActive(k == 0);
     }
@@ -115,18 +115,19 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     const json& starts = list(doc, "startMarkers", kStartMarkers);
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const std::string what = "startMarkers[" + std::to_string(k) + "]";
-        Object& m = markers.createChild(starts[k].value("name", "Position" + std::to_string(k)));
+        const json& name = content::optional(starts[k], "name");
+        Object& m = markers.createChild(name.is_null() ? "Position" + std::to_string(k) : text(name, what + ".name"));
         placeAt(m, starts[k], what);
     }
     gm.playerPositions = Ref<Object>(markers);
 
     Object& buses = world.createChild("Buses");
     const json& busList = list(doc, "buses", kBuses);
-    const json placement = doc.value("busPlacement", json());
+    const json& placement = content::optional(doc, "busPlacement");
     const std::vector<BusStats> stats = loadBusStats();
     if (stats.size() != busList.size()) bad("'buses' must match the store's bus list, one bus for each");
     for (std::size_t k = 0; k < busList.size(); ++k) {
-        Object& bus = buildBus(buses, busList[k], "buses[" + std::to_string(k) + "]", stats[k]);
+        Object& bus = buildBus(buses, busList[k], std::string(kContent) + ": " + content::item("buses", k), stats[k]);
         placeAt(bus, placement, "busPlacement");
         gm.BusesToEnable.emplace_back(&bus);
     }

@@ -118,6 +118,10 @@ constexpr float kArmHeight = 1.1f;
 constexpr Vec3 kBoothSize{2.5f, 2.8f, 3};
 constexpr Color kTollColor{0.85f, 0.15f, 0.15f, 1};
 
+// More would not fit along a stop's kerb.
+constexpr Range kPassengers{0, 40};
+constexpr Range kSpeedLimitKmh{5, 200};
+
 std::string levelFile(int level) {
     char name[32];
     std::snprintf(name, sizeof name, "levels/level%02d.json", level);
@@ -211,7 +215,7 @@ private:
             const int from = routeIndex(limits[k], "from", where);
             if (!route_.limitFrom.empty() && from <= route_.limitFrom.back()) fail(where, "must start after the limit before it");
             route_.limitFrom.push_back(from);
-            route_.limitKmh.push_back(number(limits[k], "kmh", where));
+            route_.limitKmh.push_back(number(limits[k], "kmh", where, kSpeedLimitKmh));
         }
     }
 
@@ -226,7 +230,7 @@ private:
             m.setActive(k == 0);
             Object& door = stop.createChild("Door");
             door.transform().setLocalPosition(look_.door);
-            Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where), kWaitingTag);
+            Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where, kPassengers), kWaitingTag);
             walkTo(groups, door);
             auto& pickup = stop.add<pickupPoints>();
             pickup.StandPasengers = Ref<Object>(groups);
@@ -245,7 +249,7 @@ private:
         m.setActive(false);
         if (!stops_.empty()) stops_.back()->nextpoint = Ref<Object>(m);
         auto& end = stop.add<EndStand>();
-        end.pasngerdrop = Ref<Object>(passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop")), nullptr));
+        end.pasngerdrop = Ref<Object>(passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop"), kPassengers), nullptr));
         end.fadecamera = Ref<Object>(cutAway(stop));
     }
 
@@ -355,7 +359,7 @@ private:
             volume(e, {std::max(look_.eventVolume.x, roadWidth(at)) + kEventSpare, look_.eventVolume.y, look_.eventVolume.z});
             if (e.compareTag(kRefuelTag)) route_.pumpIndices.push_back(at);
             const std::string look = text(entries[k], "look", where);
-            if (look == kWaterLook) water(e, entries[k].value("bed", false), height);
+            if (look == kWaterLook) water(e, optionalFlag(entries[k], "bed", where), height);
             else if (look == kPersonLook) person(e, across != 0);
             else if (look == kTollLook) tollPlaza(e, roadWidth(at) * 0.5f);
             else roadside(e, look, at, where);

@@ -19,19 +19,13 @@ std::string in(const std::string& path) { return kWhere + " " + path; }
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
-bool optionalFlag(const json& entry, const char* key, const std::string& where) {
-    if (!entry.contains(key)) return false;
-    if (!entry[key].is_boolean()) fail(where + "." + key, "must be true or false");
-    return entry[key].get<bool>();
-}
-
 }  // namespace
 
 RoadGraph RoadGraph::read(const json& town) {
     RoadGraph g;
     const json& road = member(town, "road", kWhere);
-    const float width = number(road, "width", in("road"));
-    g.pad_ = number(road, "junctionSize", in("road"));
+    const float width = number(road, "width", in("road"), kRoadMetres);
+    g.pad_ = number(road, "junctionSize", in("road"), kRoadMetres);
     g.top_ = number(road, "surfaceHeight", in("road"));
     if (width <= 0 || g.pad_ < width) fail(in("road"), "needs a width above 0 and junctions at least as wide");
 
@@ -49,7 +43,7 @@ RoadGraph RoadGraph::read(const json& town) {
         const std::string name = text(streets[k], "name", where);
         const json& through = list(streets[k], "through", where);
         if (through.size() < 2) fail(where + ".through", "needs at least two junctions");
-        const float streetWidth = streets[k].contains("width") ? number(streets[k], "width", where) : width;
+        const float streetWidth = streets[k].contains("width") ? number(streets[k], "width", where, kRoadMetres) : width;
         if (streetWidth <= 0 || streetWidth > g.pad_) fail(where + ".width", "must be above 0 and no wider than a junction");
         const bool bridge = optionalFlag(streets[k], "bridge", where);
         std::size_t previous = 0;

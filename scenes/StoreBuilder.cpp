@@ -115,7 +115,7 @@ void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
         const std::string where = std::string(kStoreFile) + ": " + content::item("buses", k);
         _StoreElementProperties& entry = manager.StoreElements[k];
         entry._Name = content::text(buses[k], "name", where);
-        entry._Price = content::number(buses[k], "price", where);
+        entry._Price = content::number(buses[k], "price", where, content::kCoins);
         placeStatsPanel(screens, stats, buses[k], maxima, where, k, entry);
     }
 

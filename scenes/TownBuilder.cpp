@@ -1,7 +1,10 @@
 #include "scenes/TownBuilder.h"
 
 #include <cmath>
+#include <cstdint>
+#include <sstream>
 #include <map>
+#include <optional>
 
 #include "level/GiveWay.h"
 #include "level/TrafficWay.h"
@@ -39,16 +42,38 @@ const json& list(const json& entry, const char* key, const std::string& where) {
     return l;
 }
 
-float number(const json& entry, const char* key, const std::string& where) {
-    const json& v = member(entry, key, where);
-    if (!v.is_number()) fail(joined(where, key), "must be a number");
-    return v.get<float>();
+namespace {
+std::string shown(double v) {
+    if (const std::optional<long long> whole = exactly<long long>(v)) return std::to_string(*whole);
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
-int whole(const json& entry, const char* key, const std::string& where) {
-    const json& v = member(entry, key, where);
-    if (!v.is_number_integer()) fail(joined(where, key), "must be a whole number");
-    return v.get<int>();
+std::string between(Range range) { return "from " + shown(range.least) + " to " + shown(range.most); }
+}  // namespace
+
+float numberValue(const json& v, const std::string& what, Range range) {
+    if (!v.is_number()) fail(what, "must be a number");
+    const double d = v.get<double>();
+    if (!(d >= range.least && d <= range.most)) fail(what, "must be " + between(range) + ", not " + shown(d));
+    return static_cast<float>(d);
+}
+
+int wholeValue(const json& v, const std::string& what, Range range) {
+    if (!v.is_number_integer()) fail(what, "must be a whole number");
+    // Read wide: a count beyond 32 bits must be refused, not wrapped.
+    const double d = v.is_number_unsigned() ? static_cast<double>(v.get<std::uint64_t>()) : static_cast<double>(v.get<std::int64_t>());
+    if (!(d >= range.least && d <= range.most)) fail(what, "must be " + between(range) + ", not " + v.dump());
+    return static_cast<int>(d);
+}
+
+float number(const json& entry, const char* key, const std::string& where, Range range) {
+    return numberValue(member(entry, key, where), joined(where, key), range);
+}
+
+int whole(const json& entry, const char* key, const std::string& where, Range range) {
+    return wholeValue(member(entry, key, where), joined(where, key), range);
 }
 
 std::string text(const json& entry, const char* key, const std::string& where) {
@@ -57,18 +82,34 @@ std::string text(const json& entry, const char* key, const std::string& where) {
     return v.get<std::string>();
 }
 
+const json& optional(const json& entry, const char* key) {
+    static const json kAbsent;
+    if (!entry.is_object()) return kAbsent;
+    const auto it = entry.find(key);
+    return it == entry.end() ? kAbsent : *it;
+}
+
+bool optionalFlag(const json& entry, const char* key, const std::string& where) {
+    const json& v = optional(entry, key);
+    if (v.is_null()) return false;
+    if (!v.is_boolean()) fail(joined(where, key), "must be true or false");
+    return v.get<bool>();
+}
+
 namespace {
-bool numbers(const json& v, std::size_t count) {
+bool numbers(const json& v, std::size_t count, Range range = kMetres) {
     if (!v.is_array() || v.size() != count) return false;
     for (const json& e : v)
-        if (!e.is_number()) return false;
+        if (!e.is_number() || !(e.get<double>() >= range.least && e.get<double>() <= range.most)) return false;
     return true;
 }
+
+std::string within(Range range) { return " with each number " + between(range); }
 }  // namespace
 
 Vec3 vec3(const json& entry, const char* key, const std::string& where) {
     const json& v = member(entry, key, where);
-    if (!numbers(v, 3)) fail(joined(where, key), "must be [x, y, z]");
+    if (!numbers(v, 3)) fail(joined(where, key), "must be [x, y, z]" + within(kMetres));
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -77,7 +118,7 @@ Color color(const json& entry, const char* key, const std::string& where) {
 }
 
 Color colorValue(const json& value, const std::string& what) {
-    if (!numbers(value, 3)) fail(what, "must be [r, g, b]");
+    if (!numbers(value, 3, kColourShare)) fail(what, "must be [r, g, b]" + within(kColourShare));
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
 }
 
@@ -86,7 +127,7 @@ Vec3 ground(const json& entry, const char* key, const std::string& where, float 
 }
 
 Vec3 groundPoint(const json& value, const std::string& what, float y) {
-    if (!numbers(value, 2)) fail(what, "must be [x, z]");
+    if (!numbers(value, 2)) fail(what, "must be [x, z]" + within(kMetres));
     return {value[0].get<float>(), y, value[1].get<float>()};
 }
 
@@ -157,8 +198,8 @@ public:
         asphalt_ = color(road, "asphalt", in("road"));
         markingColor_ = color(marking, "color", in("road.marking"));
         markingWidth_ = number(marking, "width", in("road.marking"));
-        dash_ = number(marking, "dash", in("road.marking"));
-        gap_ = number(marking, "gap", in("road.marking"));
+        dash_ = number(marking, "dash", in("road.marking"), kRoadMetres);
+        gap_ = number(marking, "gap", in("road.marking"), kRoadMetres);
         kerbWidth_ = number(pavement, "width", in("pavement"));
         kerbHeight_ = number(pavement, "height", in("pavement"));
         kerbColor_ = color(pavement, "color", in("pavement"));
@@ -311,8 +352,9 @@ public:
         : root_(town.createChild("Crossings")), graph_(graph), kerb_(kerbWidth) {
         const std::string where = in("pedestrians");
         height_ = number(doc, "height", where);
-        speed_ = number(doc, "speed", where);
+        speed_ = number(doc, "speed", where, kMovingSpeed);
         stripe_ = vec3(doc, "stripe", where);
+        if (stripe_.z < kRoadMetres.least * 0.1) fail(where + ".stripe", "needs a stripe at least 0.05 m long");
         stripeColor_ = color(doc, "stripeColor", where);
         const json& colors = list(doc, "colors", where);
         for (std::size_t k = 0; k < colors.size(); ++k) colors_.push_back(colorValue(colors[k], item(where + ".colors", k)));
@@ -440,7 +482,7 @@ private:
             if (from < 0 || from >= static_cast<int>(it->second->childCount()))
                 fail(where + ".from", "is not a waypoint of " + pathName);
             Object& car = group.createChild(text(entries[k], "name", where));
-            carOnPath(car, *it->second, static_cast<std::size_t>(from), number(entries[k], "speed", where));
+            carOnPath(car, *it->second, static_cast<std::size_t>(from), number(entries[k], "speed", where, kMovingSpeed));
             carBody(car, color(entries[k], "color", where));
         }
     }

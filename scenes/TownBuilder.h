@@ -65,14 +65,43 @@ namespace content {
 
 using nlohmann::json;
 
+// The bounds a number of a content file must keep; a number outside them
+// is refused with the file and the field named.
+struct Range {
+    double least;
+    double most;
+};
+// The town and everything in it lie within this many metres of its origin,
+// and no part of it is larger: beyond that a number is a mistake (and a
+// street that long would be laid with millions of road markings).
+inline constexpr double kFarthestMetres = 5000;
+inline constexpr Range kMetres{-kFarthestMetres, kFarthestMetres};
+inline constexpr Range kColourShare{0, 1};
+// Counts of things content places one by one (passengers, walkers).
+inline constexpr Range kCount{0, 1000};
+// Widths of roads and junctions, and the dashes and gaps of road markings.
+inline constexpr Range kRoadMetres{0.5, 100};
+// Metres a second of anything that moves by itself: cars and walkers.
+inline constexpr Range kMovingSpeed{0, 70};
+// Coins content asks or pays (prices, stakes, rewards); -1 marks a price
+// that is not on sale.
+inline constexpr Range kCoins{-1, 10'000'000};
+
 [[noreturn]] void fail(const std::string& what, const std::string& problem);
 // The value under key of an entry; `where` names the entry, e.g.
 // "town/town.json: buildings[3]".
 const json& member(const json& entry, const char* key, const std::string& where);
 const json& list(const json& entry, const char* key, const std::string& where);
-float number(const json& entry, const char* key, const std::string& where);
-int whole(const json& entry, const char* key, const std::string& where);
+float number(const json& entry, const char* key, const std::string& where, Range range = kMetres);
+int whole(const json& entry, const char* key, const std::string& where, Range range = kCount);
+// The same for a value itself, e.g. an entry of a list; `what` names it.
+float numberValue(const json& value, const std::string& what, Range range = kMetres);
+int wholeValue(const json& value, const std::string& what, Range range = kCount);
 std::string text(const json& entry, const char* key, const std::string& where);
+// The value under key, or null where the entry is no object or has no such key.
+const json& optional(const json& entry, const char* key);
+// An optional true or false: absent is false.
+bool optionalFlag(const json& entry, const char* key, const std::string& where);
 Vec3 vec3(const json& entry, const char* key, const std::string& where);
 Color color(const json& entry, const char* key, const std::string& where);
 // [x, z] on the ground, at height y.

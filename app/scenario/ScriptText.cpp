@@ -4,6 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+
+#include "platform/JsonRead.h"
+#include "platform/sdk/SettingReaders.h"
 
 namespace busrun::scenario {
 
@@ -70,9 +74,9 @@ double number(const std::string& s, const char* what) {
 }
 
 nlohmann::json parseValue(const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw ScriptError("not a JSON value: " + text);
-    return j;
+    JsonReadFailure failure;
+    if (auto j = readJson(text, "the value", failure)) return std::move(*j);
+    throw ScriptError("not a JSON value: " + sdk::printable(text) + " (" + failure.message + ")");
 }
 
 }  // namespace busrun::scenario

@@ -1,12 +1,12 @@
 #include "platform/sdk/AdNetworkSettings.h"
 
+#include "platform/JsonRead.h"
 #include "platform/sdk/SettingReaders.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -110,37 +110,39 @@ DocumentProblems applyDocument(AdNetworkSettings& settings, const json& document
     return problems;
 }
 
-}  // namespace
-
-AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText) {
+AdNetworkSettingsResult fromDocument(const std::optional<json>& document, const JsonReadFailure& failure) {
     AdNetworkSettingsResult result;
-    try {
-        const json document = json::parse(jsonText);
-        const DocumentProblems problems = applyDocument(result.settings, document);
-        result.error = problems.wrongValue;
-        // A half-applied file would mix the file's intent with the defaults.
-        if (!result.error.empty()) {
-            result.settings = AdNetworkSettings{};
-            return result;
-        }
-        // Keys that name nothing change nothing: the others apply, and each
-        // one is reported as the command line reports it.
-        for (const std::string& key : problems.unknownKeys)
-            result.error += (result.error.empty() ? "" : "; ") + unknownKey(key);
-    } catch (const json::parse_error& e) {
-        result.error = std::string("not valid JSON: ") + e.what();
-        result.settings = AdNetworkSettings{};
+    if (!document) {
+        result.error = failure.message;
+        return result;
     }
+    const DocumentProblems problems = applyDocument(result.settings, *document);
+    result.error = problems.wrongValue;
+    // A half-applied file would mix the file's intent with the defaults.
+    if (!result.error.empty()) {
+        result.settings = AdNetworkSettings{};
+        return result;
+    }
+    // Keys that name nothing change nothing: the others apply, and each
+    // one is reported as the command line reports it.
+    for (const std::string& key : problems.unknownKeys)
+        result.error += (result.error.empty() ? "" : "; ") + unknownKey(key);
     return result;
 }
 
+}  // namespace
+
+AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText, const std::string& source) {
+    JsonReadFailure failure;
+    const std::optional<json> document = readJson(jsonText, source, failure);
+    return fromDocument(document, failure);
+}
+
 AdNetworkSettingsResult loadAdNetworkSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {AdNetworkSettings{}, "cannot read the ad network settings " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    AdNetworkSettingsResult result = parseAdNetworkSettings(text.str());
-    if (!result.error.empty()) result.error = file.string() + ": " + result.error;
+    JsonReadFailure failure;
+    const std::optional<json> document = readJsonFile(file, failure);
+    AdNetworkSettingsResult result = fromDocument(document, failure);
+    if (document && !result.error.empty()) result.error = file.string() + ": " + result.error;
     return result;
 }
 
@@ -152,8 +154,10 @@ std::string applyAdNetworkSetting(AdNetworkSettings& settings, std::string_view 
     const Field* field = fieldNamed(key);
     if (field == nullptr) return unknownKey(key);
     // Plain text is taken as a JSON string, so that rewardName=Fuel needs no quotes.
-    json value = json::parse(valueText, nullptr, false);
-    if (value.is_discarded()) value = valueText;
+    JsonReadFailure failure;
+    std::optional<json> read = readJson(valueText, key, failure);
+    if (!read && !failure.syntax) return failure.message;
+    const json value = read ? std::move(*read) : json(valueText);
     AdNetworkSettings changed = settings;
     if (auto error = field->set(changed, value); !error.empty()) return key + ": " + error;
     settings = std::move(changed);

@@ -52,7 +52,9 @@ struct AdNetworkSettingsResult {
 // key that names no setting is named in the error ("unknown ad network
 // setting ...", as applyAdNetworkSetting says it) and the other keys apply.
 AdNetworkSettingsResult loadAdNetworkSettings(const std::filesystem::path& file);
-AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText);
+// `source` names the text in messages.
+AdNetworkSettingsResult parseAdNetworkSettings(std::string_view jsonText,
+                                               const std::string& source = "the ad network settings");
 
 // Applies one "key=value" text. The value is JSON ("0.5", "true") or plain
 // text ("rewardName=Fuel"). Returns an error, or empty text when applied;

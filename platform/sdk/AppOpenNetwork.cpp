@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Device.h"
+#include "platform/JsonRead.h"
 #include "platform/Random.h"
 
 namespace busrun {
@@ -89,10 +90,11 @@ std::string AppOpenNetworkSettings::apply(std::string_view keyValue) {
     const Field* field = fieldNamed(key);
     // Unlike a document, an override is typed by hand: a wrong key is a typo.
     if (field == nullptr) return unknownKey(key);
-    const json value = json::parse(keyValue.substr(equals + 1), nullptr, false);
-    if (value.is_discarded()) return key + ": not a JSON value";
+    JsonReadFailure failure;
+    const std::optional<json> value = readJson(keyValue.substr(equals + 1), key, failure);
+    if (!value) return failure.message;
     AppOpenNetworkSettings changed = *this;
-    if (auto error = field->set(changed, value); !error.empty()) return key + ": " + error;
+    if (auto error = field->set(changed, *value); !error.empty()) return key + ": " + error;
     *this = changed;
     return {};
 }

@@ -1,9 +1,10 @@
 #include "platform/sdk/SdkServices.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/JsonRead.h"
 
 namespace busrun {
 namespace {
@@ -29,14 +30,14 @@ SdkSettingsRead loadSdkSettings(const std::filesystem::path& file) {
     SdkSettingsRead read;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return read;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || document.is_discarded() || !document.is_object()) {
-        read.error = file.string() + " is not a JSON object; the ad networks run with their defaults";
+    JsonReadFailure failure;
+    const std::optional<nlohmann::json> parsed = readJsonFile(file, failure);
+    if (!parsed || !parsed->is_object()) {
+        read.error = (parsed ? file.string() + " is not a JSON object" : failure.message) +
+                     "; the ad networks run with their defaults";
         return read;
     }
+    const nlohmann::json& document = *parsed;
     for (const auto& [key, value] : document.items())
         if (key != kMediationSection && key != kAppOpenSection)
             appendError(read.error, "unknown section \"" + key + "\" (the sections are \"" + kMediationSection +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/PathFollower.h"
@@ -199,6 +200,32 @@ TEST(PathFollower, KeepsItsGapBehindTheFollowerAheadOnTheSamePath) {
     ASSERT_EQ(ahead->currentWaypoint, 1);
     expectNear(a.position(), {0, 0, 5}, 0.01f, "the one ahead, round once");
     expectNear(b.position(), {3, 0, 0}, 0.01f, "gap kept across the loop's end");
+}
+
+// A speed so large that a frame's step no longer changes the distance left
+// (or is infinite) still ends each frame, with the car on its loop.
+TEST(PathFollower, AnyFrameEndsWhateverTheSpeed) {
+    const Vec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    for (const float speed : {1e30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+        for (const bool fromPathObject : {true, false}) {
+            SCOPED_TRACE(std::to_string(speed) + (fromPathObject ? " on a path object" : " on points"));
+            Runtime runtime;
+            PathFollower& car = loadCar(runtime, [&](Scene& s, Object&, PathFollower& c) {
+                c.speed = speed;
+                if (!fromPathObject) {
+                    for (Vec3 corner : corners) c.points.push_back(corner);
+                    return;
+                }
+                Object& path = s.create("Path");
+                for (Vec3 corner : corners) path.createChild("Point").transform().setLocalPosition(corner);
+                c.path = Ref<Object>(path);
+            });
+            frames(runtime, 3);
+            const Vec3 at = car.transform().position();
+            EXPECT_TRUE(at.x >= 0 && at.x <= 10 && at.z >= 0 && at.z <= 10 && at.y == 0)
+                << at.x << ", " << at.y << ", " << at.z;
+        }
+    }
 }
 
 }  // namespace

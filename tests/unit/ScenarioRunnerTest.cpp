@@ -33,6 +33,7 @@ Outcome runScript(const std::string& script) {
 
 TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
     const std::string overlong = "echo " + std::string(70000, 'a') + "\n";
+    const std::string deep = "expect scene == " + std::string(30000, '[') + std::string(30000, ']') + "\n";
     struct Case { const char* script; int status; const char* message; };
     const Case cases[] = {
         {"# a comment\n\nplay 3\nexpect scene == \"GamePlay\"\n", 0, ""},
@@ -66,6 +67,9 @@ TEST(ScenarioRunner, ExitStatusTellsPassMissAndScriptError) {
         {"expect ads.nothing == 1\n", 2, "unknown expression ads.nothing"},
         {"expect text\n", 2, "usage: expect EXPR OP VALUE"},
         {"print text\n", 2, "text wants an argument"},
+        {deep.c_str(), 2, "line 1: error: not a JSON value: [[[["},
+        {deep.c_str(), 2, "(the value: nested deeper than 64 levels at line 1, column 65 (byte 64))"},
+        {"expect scene == 1e400\n", 2, "the value: not valid JSON at line 1, column 6 (byte 5): number overflow parsing '1e400'"},
     };
     for (const auto& c : cases) {
         const Outcome o = runScript(c.script);
