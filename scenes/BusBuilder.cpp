@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/Assets.h"
+#include "scenes/TownBuilder.h"
 
 namespace busrun::scenes {
 
@@ -43,16 +44,6 @@ Color colourOf(const json& entry, const std::string& what) {
     return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1};
 }
 
-Shape& part(Object& parent, const std::string& name, Shape::Kind kind, Vec3 size, Vec3 at, Color c) {
-    Object& o = parent.createChild(name);
-    o.transform().setLocalPosition(at);
-    auto& s = o.add<Shape>();
-    s.kind = kind;
-    s.size = size;
-    s.color = c;
-    return s;
-}
-
 std::vector<Vec3> wheelPlaces(float length) {
     const float front = length * 0.5f - kOverhangFront;
     const float rear = -(length * 0.5f - kOverhangRear);
@@ -70,16 +61,16 @@ AudioSource& sound(Object& bus, const std::string& name, const std::string& clip
 // The bus's looks: body in its paint, the window band all round and the
 // wheels; returns the wheel objects, in the order of wheelPlaces().
 std::vector<Object*> addLooks(Object& bus, float length, float height, int decks, Color paint) {
-    part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, {0, kBodyBottom + height * 0.5f, 0}, paint);
+    content::part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, {0, kBodyBottom + height * 0.5f, 0}, paint);
     // The window band all round; its material slots follow the bus models
     // (the in-cab camera makes the right one see-through).
-    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
-                        {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
-    glass.object().setTag("Glass");
-    glass.materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
+    Object& band = content::part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
+                                 {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
+    band.setTag("Glass");
+    band.get<Shape>()->materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
     if (decks > 1)
-        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
-             {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
+        content::part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
+                      {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
 
     std::vector<Object*> wheels;
     for (const Vec3& at : wheelPlaces(length)) {
@@ -87,8 +78,8 @@ std::vector<Object*> addLooks(Object& bus, float length, float height, int decks
         // a cylinder stands on its y axis, so the tyre lies on its side.
         Object& wheel = bus.createChild("Wheel" + std::to_string(wheels.size()));
         wheel.transform().setLocalPosition(at);
-        Shape& tyre = part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
-        tyre.object().transform().setLocalEuler({0, 0, 90});
+        Object& tyre = content::part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
+        tyre.transform().setLocalEuler({0, 0, 90});
         wheels.push_back(&wheel);
     }
     return wheels;
