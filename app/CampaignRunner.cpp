@@ -185,13 +185,11 @@ CampaignLevel CampaignRunner::play(int level) {
             break;
         }
         // In the story the empty tank stops the game under its popup.
-        const Object* empty = gm->NeedMoreFuelWindow.get();
-        if (empty && empty->activeInHierarchy()) {
+        if (busrun::shown(gm->NeedMoreFuelWindow)) {
             result.outcome = "out of fuel";
             break;
         }
-        const Object* failed = gm->levelFailedPanel.get();
-        if (gm->LevelFailBool || (failed && failed->activeInHierarchy())) {
+        if (gm->LevelFailBool || busrun::shown(gm->levelFailedPanel)) {
             result.outcome = "failed";
             break;
         }

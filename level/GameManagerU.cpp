@@ -67,7 +67,6 @@ constexpr std::array<LevelRow, 30> kLevels{{
 bool inLevelRange(int level) { return level >= 1 && level <= static_cast<int>(kLevels.size()); }
 
 using level::currentMode;
-using level::setActive;
 
 void hideBanner() {
     if (ZentivoAds* facade = ZentivoAds::Instance()) facade->HideBanner();
@@ -106,7 +105,7 @@ void GameManagerU::awake() {
 void GameManagerU::receiveRewards() {
     RewardReceivers::set(ZentivoAds::kMoveOnCode, this, [this] {
         MoveOnWatchVideoToUnlockLvl();
-        if (Object* failed = levelFailedPanel.get()) failed->setActive(false);
+        setActive(levelFailedPanel, false);
     });
     RewardReceivers::set(ZentivoAds::kReviveCode, this, [this] { Reward(); });
     TarvikAdsManager::drivingScreenUp = [this] { return isGamePlay; };
@@ -299,7 +298,7 @@ void GameManagerU::showPause() {
     });
     showGamePlayInterstitial();
     // No pause while the engine hint is up.
-    if (enginePanel && enginePanel->activeInHierarchy()) return;
+    if (shown(enginePanel)) return;
     runtime().time().timeScale = kPausedTimeScale;
     if (currentMode() == GameMode::BET_MODE) setActive(PausePanelBet, true);
     else setActive(PausePanel, true);

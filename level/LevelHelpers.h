@@ -23,12 +23,6 @@ inline GameMode currentMode() {
 
 inline int currentLevel() { return PlayRequest::level; }
 
-inline void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-
-inline bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
-
 // The object a collider stands for: its body's object when it moves with one.
 inline const Object& ownerOf(const Collider& c) {
     const Rigidbody* body = c.attachedRigidbody();

@@ -51,8 +51,8 @@ void PassengerTrigger::onTriggerEnter(Collider& other) {
 
 void PassengerTrigger::hazard(bool warn) {
     GameManagerU* gm = GameManagerU::instance.get();
-    if (gm) level::setActive(gm->GamePlayPanel, false);
-    if (warn) level::setActive(warmingPanel, true);
+    if (gm) setActive(gm->GamePlayPanel, false);
+    if (warn) setActive(warmingPanel, true);
     invoke("ShowLevelFailed", kHazardWarning);
 }
 
@@ -64,7 +64,7 @@ void PassengerTrigger::speedCamera() {
     cashDeductCounter = false;
     wallet::add(settings, -kFine);
     settings.save();
-    if (!level::shown(SpeedLimitText) && !level::shown(OverSpeedText)) ShowOverSpeedText();
+    if (!shown(SpeedLimitText) && !shown(OverSpeedText)) ShowOverSpeedText();
 }
 
 void PassengerTrigger::onTriggerStay(Collider& other) {
@@ -103,7 +103,7 @@ void PassengerTrigger::OpenTollPlaza2() { enableAnimator(TollPlaza2); }
 
 void PassengerTrigger::ShowLevelFailed() {
     if (GameManagerU* gm = GameManagerU::instance.get()) gm->showLevelFailed();
-    level::setActive(warmingPanel, false);
+    setActive(warmingPanel, false);
 }
 
 void PassengerTrigger::ShowSpeedLimitText() { startRoutine(level::showFor(SpeedLimitText, kSpeedLimitNotice)); }

@@ -61,18 +61,18 @@ void pickupPoints::EnablePassengers() {
 }
 
 void pickupPoints::showfadecam() {
-    level::setActive(fadecamera, true);
+    setActive(fadecamera, true);
     invoke("offfadecam", kCutAwaySeconds);
 }
 
-void pickupPoints::offfadecam() { level::setActive(fadecamera, false); }
+void pickupPoints::offfadecam() { setActive(fadecamera, false); }
 
 void pickupPoints::disablepasenger() {
     if (PassengerTrigger* events = PassengerTrigger::instance.get())
         if (Image* ring = events->ParkingImage.get()) ring->setFillAmount(0);
-    level::setActive(StandPasengers, false);
-    level::setActive(currentpoint, false);
-    level::setActive(nextpoint, true);
+    setActive(StandPasengers, false);
+    setActive(currentpoint, false);
+    setActive(nextpoint, true);
 }
 
 void pickupPoints::startplayer() { level::holdBus(runtime(), false); }

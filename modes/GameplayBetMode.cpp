@@ -13,7 +13,6 @@
 
 namespace busrun {
 
-using menu::setActive;
 
 // ---- life cycle ---------------------------------------------------------------------
 

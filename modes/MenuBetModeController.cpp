@@ -10,7 +10,6 @@
 
 namespace busrun {
 
-using menu::setActive;
 
 void MenuBetModeController::start() {
     GameModeManager* modes = GameModeManager::Instance.get();

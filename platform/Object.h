@@ -148,4 +148,13 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides the object a reference holds; nothing when it is gone.
+inline void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
+
+// Whether the object a reference holds is there and shown: active, and so
+// are all its parents.
+inline bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
+
 }  // namespace busrun
