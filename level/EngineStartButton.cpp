@@ -25,8 +25,7 @@ void EngineStartButton::onEnable() {
 }
 
 void EngineStartButton::onDisable() {
-    if (auto* dash = object().get<DashboardButton>()) dash->pressed.unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.reset();
 }
 
 void EngineStartButton::OnPress() {

@@ -167,8 +167,8 @@ void GameManagerU::onEnable() {
 }
 
 void GameManagerU::onDisable() {
-    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(notGrantedSubscription_);
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(grantedSubscription_);
+    notGrantedSubscription_.reset();
+    grantedSubscription_.reset();
 }
 
 void GameManagerU::onDestroy() {

@@ -46,14 +46,12 @@ void MenuManager::awake() {
 }
 
 void MenuManager::onEnable() {
-    if (rewardSubscription_ != 0) return;
+    if (rewardSubscription_) return;
     rewardSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { Videoreward(); });
 }
 
 void MenuManager::onDisable() {
-    if (rewardSubscription_ == 0) return;
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(rewardSubscription_);
-    rewardSubscription_ = 0;
+    rewardSubscription_.reset();
 }
 
 void MenuManager::onDestroy() {

@@ -66,9 +66,9 @@ private:
     void endCountdown();
 
     Ref<GameModeManager> modes_;
-    Event<>::Id gameStartedSubscription_ = 0;
-    Event<>::Id videoSubscription_ = 0;
-    std::vector<std::pair<Ref<Checkpoint>, Event<>::Id>> checkpointSubscriptions_;
+    Subscription gameStartedSubscription_;
+    Subscription videoSubscription_;
+    std::vector<Subscription> checkpointSubscriptions_;
     RoutineId countdown_;
 };
 

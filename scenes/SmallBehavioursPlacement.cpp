@@ -142,7 +142,7 @@ void placeOnBuses(GameManagerU& level) {
 // get on or off: the door opens then and closes by itself.
 void placeOnStops(Object& levels) {
     eachUnder(levels, [](Object& o) {
-        if (o.name() == "FadeCamera") o.add<CustomEventTriggers>().OnEnableEvent.subscribe(openDriversDoor);
+        if (o.name() == "FadeCamera") o.add<CustomEventTriggers>().OnEnableEvent.subscribeForever(openDriversDoor);
         if (o.name() == "Marker") o.add<Rotate>();
         if (o.compareTag(kTalkingStopTag)) addTalkingPassenger(o);
     });
