@@ -274,7 +274,7 @@ void ScenarioRunner::frames(long long count) {
 }
 
 VehicleController* ScenarioRunner::playerBus() const {
-    Object* bus = runtime_.findWithTag("Player");
+    Object* bus = runtime_.findWithTag(tags::Player);
     return bus ? bus->get<VehicleController>() : nullptr;
 }
 
@@ -304,7 +304,7 @@ void ScenarioRunner::autopilot(const std::vector<std::string>& w) {
     Autopilot* pilot = pilots.empty() ? nullptr : static_cast<Autopilot*>(pilots.front());
     if (!pilot) {
         if (w[1] == "off") return;
-        Object* bus = runtime_.findWithTag("Player");
+        Object* bus = runtime_.findWithTag(tags::Player);
         if (!bus) throw ScriptError("there is no bus (no active object tagged Player)");
         pilot = &bus->add<Autopilot>();
     }
@@ -315,7 +315,7 @@ void ScenarioRunner::autopilot(const std::vector<std::string>& w) {
 
 void ScenarioRunner::teleport(const std::vector<std::string>& w) {
     need(w, 2, "teleport PATH");
-    Object* bus = runtime_.findWithTag("Player");
+    Object* bus = runtime_.findWithTag(tags::Player);
     if (!bus) throw ScriptError("there is no bus (no active object tagged Player)");
     const Object& to = resolve(w[1]);
     const Vec3 heading = to.transform().eulerAngles();
@@ -332,7 +332,7 @@ void ScenarioRunner::teleport(const std::vector<std::string>& w) {
 
 void ScenarioRunner::launch(const std::vector<std::string>& w) {
     need(w, 2, "launch KMH");
-    Object* bus = runtime_.findWithTag("Player");
+    Object* bus = runtime_.findWithTag(tags::Player);
     auto* body = bus ? bus->get<Rigidbody>() : nullptr;
     if (!body) throw ScriptError("there is no bus (no active object tagged Player)");
     const double kmh = number(w[1], "KMH");

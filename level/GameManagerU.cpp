@@ -21,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
 #include "state/Wallet.h"
@@ -34,9 +35,6 @@ constexpr float kPausedTimeScale = 0.0001f;
 constexpr float kAltPausedTimeScale = 0.001f;
 constexpr double kExtraCubeDelay = 2;
 constexpr double kLeaveDelay = 4;
-constexpr const char* kMenuScene = "Menu";
-constexpr const char* kMusicObject = "Music";
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kCameraBus = "BUS";
 constexpr const char* kStartInterstitial = "INT_Start";
 // Horn buttons of the steering modes: wheel, buttons, tilt.
@@ -118,7 +116,7 @@ void GameManagerU::start() {
 
     auto& settings = runtime().settings();
     if (!settings.hasKey(keys::Music)) settings.setInt(keys::Music, 0);
-    if (Object* music = runtime().find(kMusicObject)) {
+    if (Object* music = runtime().find(names::MusicObject)) {
         if (auto* player = music->get<AudioSource>()) {
             const int value = settings.getInt(keys::Music);
             if (value == 0) player->setEnabled(true);
@@ -135,7 +133,7 @@ void GameManagerU::start() {
     if (playsLevelLayout(mode)) showMissionText();
     enableSelectedBus();
 
-    Object* player = runtime().findWithTag(kPlayerTag);
+    Object* player = runtime().findWithTag(tags::Player);
     playerNew = Ref<Object>(player);
     // The vehicle camera follows the bus of this level.
     if (auto* rig = runtime().findComponent<VehicleCamera>()) rig->target = playerNew;
@@ -347,7 +345,7 @@ void GameManagerU::OnClickRestart() {
 
 void GameManagerU::restartss() { runtime().reloadScene(); }
 
-void GameManagerU::menu() { ALLOperation = runtime().loadSceneAsync(kMenuScene); }
+void GameManagerU::menu() { ALLOperation = runtime().loadSceneAsync(names::MenuScene); }
 
 void GameManagerU::LoadMenuLevel() { menu(); }
 
@@ -752,7 +750,7 @@ void GameManagerU::nexttt() {
     auto& log = runtime().log();
     log.line(" Next Clicked Invoke 1");
     if (PlayRequest::level >= kLastLevel) {
-        ALLOperation = runtime().loadSceneAsync(kMenuScene);
+        ALLOperation = runtime().loadSceneAsync(names::MenuScene);
     } else {
         ++PlayRequest::level;
         ALLOperation = runtime().loadSceneAsync(kNextLevelScene);
@@ -761,8 +759,8 @@ void GameManagerU::nexttt() {
 }
 
 void GameManagerU::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("water")) showLevelFailed();
-    if (other.object().compareTag("people")) showLevelFailed();
+    if (other.object().compareTag(names::WaterTag)) showLevelFailed();
+    if (other.object().compareTag(names::PeopleTag)) showLevelFailed();
 }
 
 // ---- fuel --------------------------------------------------------------------------------

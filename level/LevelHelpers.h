@@ -14,7 +14,7 @@
 
 namespace busrun::level {
 
-inline constexpr const char* kPlayerTag = "Player";
+inline constexpr const char* kPlayerTag = tags::Player;
 
 inline GameMode currentMode() {
     const GameModeManager* m = GameModeManager::Instance.get();

@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -39,14 +40,14 @@ void PassengerTrigger::onDestroy() {
 void PassengerTrigger::onTriggerEnter(Collider& other) {
     const Object& o = other.object();
     // Every matching entry runs, in this order.
-    if (o.compareTag("people1")) hazard(true);
-    if (o.compareTag("tollplaza")) invoke("OpenTollPlaza", kTollDelay);
-    if (o.compareTag("tollplaza2")) invoke("OpenTollPlaza2", kTollDelay);
-    if (o.compareTag("speedLimit")) ShowSpeedLimitText();
-    if (o.compareTag("speedcheck")) speedCamera();
-    if (o.compareTag("failedddd"))
+    if (o.compareTag(names::CrossingPeopleTag)) hazard(true);
+    if (o.compareTag(names::TollPlazaTag)) invoke("OpenTollPlaza", kTollDelay);
+    if (o.compareTag(names::SecondTollPlazaTag)) invoke("OpenTollPlaza2", kTollDelay);
+    if (o.compareTag(names::SpeedLimitTag)) ShowSpeedLimitText();
+    if (o.compareTag(names::SpeedCameraTag)) speedCamera();
+    if (o.compareTag(names::FailedTag))
         if (GameManagerU* gm = GameManagerU::instance.get()) gm->showLevelFailed();
-    if (o.compareTag("water")) hazard(false);
+    if (o.compareTag(names::WaterTag)) hazard(false);
 }
 
 void PassengerTrigger::hazard(bool warn) {
@@ -70,9 +71,9 @@ void PassengerTrigger::speedCamera() {
 void PassengerTrigger::onTriggerStay(Collider& other) {
     if (!onRoute()) return;
     const float step = runtime().time().fixedDeltaTime;
-    if (other.object().compareTag("stand"))
+    if (other.object().compareTag(names::StopTag))
         if (Image* ring = ParkingImage.get()) ring->setFillAmount(ring->fillAmount() + kRingFillPerSecond * step);
-    if (other.object().compareTag("refuelpoint")) refuel();
+    if (other.object().compareTag(names::RefuelPointTag)) refuel();
 }
 
 void PassengerTrigger::refuel() {
@@ -93,7 +94,7 @@ void PassengerTrigger::refuel() {
 }
 
 void PassengerTrigger::onTriggerExit(Collider& other) {
-    if (!onRoute() || !other.object().compareTag("refuelpoint")) return;
+    if (!onRoute() || !other.object().compareTag(names::RefuelPointTag)) return;
     RefuelBool = false;
     Refueling = false;
 }

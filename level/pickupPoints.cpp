@@ -6,6 +6,7 @@
 #include "level/Passengers.h"
 #include "platform/AnimationPlayer.h"
 #include "platform/ui/Image.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
@@ -22,8 +23,6 @@ constexpr double kTalkingCutAwayAt = 7;
 constexpr double kTalkingGroupGoesAt = 10;
 constexpr double kLevelOneCutAwayAt = 7;
 constexpr double kLevelOneCompleteAt = 13;
-constexpr const char* kWaitingTag = "station1";
-constexpr const char* kTalkingStopTag = "newtrigger";
 
 Object* groupOfLevel(const Ref<Object>& groups) {
     const int level = level::currentLevel();
@@ -50,11 +49,11 @@ void pickupPoints::onTriggerEnter(Collider& other) {
         invoke("showfadecam", kLevelOneCutAwayAt);
         invoke("CompleteLevell", kLevelOneCompleteAt);
     }
-    if (talking && object().compareTag(kTalkingStopTag)) GameManagerU::femaleTalkingBool = true;
+    if (talking && object().compareTag(names::TalkingStopTag)) GameManagerU::femaleTalkingBool = true;
 }
 
 void pickupPoints::EnablePassengers() {
-    for (Object* p : runtime().findAllWithTag(kWaitingTag)) {
+    for (Object* p : runtime().findAllWithTag(names::WaitingPassengersTag)) {
         if (auto* walk = p->get<AnimationPlayer>()) walk->setEnabled(true);
         if (auto* passenger = p->get<Passengers>()) passenger->setEnabled(true);
     }

@@ -9,6 +9,7 @@
 #include "modes/GameModeManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -16,8 +17,6 @@ namespace busrun {
 
 namespace {
 
-constexpr const char* kLevelScene = "GamePlay";
-constexpr const char* kMusicObject = "Music";
 constexpr double kLevelLoadDelay = 4;
 constexpr double kCloseLoadingDelay = 3;
 constexpr int kMenuCoinsReward = 2;
@@ -109,7 +108,7 @@ void MenuManager::openSavedLevelSelection() {
 }
 
 void MenuManager::setMusicSource(bool on) {
-    Object* music = runtime().find(kMusicObject);
+    Object* music = runtime().find(names::MusicObject);
     if (auto* source = music ? music->get<AudioSource>() : nullptr) source->setEnabled(on);
 }
 
@@ -192,7 +191,7 @@ void MenuManager::LoadGamePlay() {
     if (m_gameMode == GameMode::EVENT_MODE && OnPlayScene.hasSubscribers()) OnPlayScene.raise();
 }
 
-void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(kLevelScene); }
+void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(names::GamePlayScene); }
 
 void MenuManager::ShowStore(bool isTrue) {
     setActive(StoreElements, isTrue);

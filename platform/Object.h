@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Tags.h"
 
 namespace busrun {
 
@@ -139,7 +140,7 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = tags::Untagged;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     Object* parent_;

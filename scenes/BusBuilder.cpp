@@ -13,6 +13,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/Assets.h"
 #include "scenes/TownBuilder.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -66,8 +67,8 @@ std::vector<Object*> addLooks(Object& bus, float length, float height, int decks
     // (the in-cab camera makes the right one see-through).
     Object& band = content::part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
                                  {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
-    band.setTag("Glass");
-    band.get<Shape>()->materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
+    band.setTag(names::GlassTag);
+    band.get<Shape>()->materialShaders = {Shape::kSolidShader, Shape::kSolidShader, Shape::kSolidShader};
     if (decks > 1)
         content::part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
                       {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
@@ -103,7 +104,7 @@ Object& buildBusModel(Object& parent, const json& entry, const std::string& what
 
 Object& buildBus(Object& parent, const json& entry, const std::string& what, const BusStats& stats) {
     Object& bus = parent.createChild(nameOf(entry, what));
-    bus.setTag("Player");
+    bus.setTag(tags::Player);
     const float length = entry.value("length", 12.0f);
     const int decks = entry.value("decks", 1);
     const float height = heightOf(decks);

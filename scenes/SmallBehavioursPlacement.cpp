@@ -21,12 +21,12 @@
 #include "platform/physics/Collider.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/TownBuilder.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
 namespace {
 
-constexpr const char* kTalkingStopTag = "newtrigger";
 constexpr const char* kDoorName = "Door";
 constexpr const char* kClosedFlag = "reverseAnim";
 constexpr Vec3 kExtraCubeSize{4, 4, 4};
@@ -142,9 +142,9 @@ void placeOnBuses(GameManagerU& level) {
 // get on or off: the door opens then and closes by itself.
 void placeOnStops(Object& levels) {
     eachUnder(levels, [](Object& o) {
-        if (o.name() == "FadeCamera") o.add<CustomEventTriggers>().OnEnableEvent.subscribeForever(openDriversDoor);
+        if (o.name() == names::FadeCameraObject) o.add<CustomEventTriggers>().OnEnableEvent.subscribeForever(openDriversDoor);
         if (o.name() == "Marker") o.add<Rotate>();
-        if (o.compareTag(kTalkingStopTag)) addTalkingPassenger(o);
+        if (o.compareTag(names::TalkingStopTag)) addTalkingPassenger(o);
     });
 }
 

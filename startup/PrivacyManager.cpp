@@ -6,6 +6,7 @@
 #include "ads/ZentivoAds.h"
 #include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
 #include "state/Wallet.h"
@@ -15,7 +16,6 @@ namespace busrun {
 namespace {
 
 constexpr int kMenuIndex = 1;
-constexpr const char* kMenuScene = "Menu";
 constexpr double kAdsDelay = 2;
 constexpr double kNextOfferDelay = 2;
 constexpr float kActivateAt = 0.9f;
@@ -132,7 +132,7 @@ void PrivacyManager::LoadScene() { startRoutine(loadMenuWithProgress()); }
 
 Routine PrivacyManager::loadMenuWithProgress() {
     co_await NextFrame{};
-    menuLoad_ = runtime().loadSceneAsync(kMenuScene);
+    menuLoad_ = runtime().loadSceneAsync(names::MenuScene);
     menuLoad_->allowSceneActivation = false;
     runtime().log().line("Pro :" + numberText(menuLoad_->progress()));
     while (!menuLoad_->isDone()) {
