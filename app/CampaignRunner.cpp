@@ -22,7 +22,6 @@ namespace busrun {
 
 namespace {
 
-constexpr const char* kRefuelling = "refuelling";
 constexpr int kFirstTimedLevel = 21;
 constexpr double kGateSeconds = 2.1;   // the gate hands over to the menu
 constexpr double kLoadSeconds = 4;     // the menu's level load
@@ -178,7 +177,7 @@ CampaignLevel CampaignRunner::play(int level) {
             const auto* vehicle = bus->get<VehicleController>();
             cameras.watch(*bus, vehicle ? vehicle->speedKmh() : 0.0f, runtime_.settings().getInt(keys::TotalCash));
         }
-        const bool atPump = pilot && pilot->state == kRefuelling;
+        const bool atPump = pilot && pilot->state == Autopilot::kRefuelling;
         if (atPump && !refuelling) ++result.refuelStops;
         refuelling = atPump;
         if (gm->levelSuccess) {

@@ -54,12 +54,6 @@ constexpr float kBrakePerKmh = 0.12f;
 constexpr float kSpeedBandKmh = 1.5f;
 constexpr float kHoldBrake = 1;
 
-const std::string kDriving = "driving";
-const std::string kStopping = "stopping";
-const std::string kWaiting = "waiting";
-const std::string kFinished = "finished";
-const std::string kRefuelling = "refuelling";
-
 // The story burn rate of a moving bus, per second, and a tank that counts as full.
 constexpr float kBurnPerSecond = 0.0035173518f;
 constexpr float kFullTank = 0.999f;

@@ -41,7 +41,6 @@ constexpr const char* kStartInterstitial = "INT_Start";
 constexpr int kWheelHorn = 0;
 constexpr int kButtonsHorn = 1;
 constexpr int kTiltHorn = 2;
-constexpr const char* kMenuOpenFlag = "onOff";
 
 // One row per level 1 to 30: mission text, layout child of levelsdata, and
 // the start markers the bus takes its position and rotation from.
@@ -406,7 +405,7 @@ void GameManagerU::toggleControlMenu() {
     Object* menuButton = control.get();
     Object* menu = menuButton ? menuButton->parent() : nullptr;
     auto* animator = menu ? menu->get<Animator>() : nullptr;
-    if (animator) animator->setBool(kMenuOpenFlag, !animator->getBool(kMenuOpenFlag));
+    if (animator) animator->setBool(names::MenuOpenFlag, !animator->getBool(names::MenuOpenFlag));
 }
 
 void GameManagerU::ButtonsControl(std::string btnName) {
@@ -453,7 +452,7 @@ constexpr double kMoveOnDelay = 0.1;
 constexpr float kReviveTimeScale = 0.0001f;
 constexpr float kTimeReviveTimeScale = 0.01f;
 constexpr int kFirstExtraBus = 1;
-constexpr const char* kNextLevelScene = "gameplay";
+constexpr const char* kNextLevelScene = names::GamePlaySceneAlias;
 constexpr const char* kCompletionEvent = "complete_level_";
 // Levels whose completion is reported, with their attribution token index.
 constexpr int kReportedLevels[] = {1, 3, 5, 10};

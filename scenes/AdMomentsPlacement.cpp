@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/UiFactory.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -117,7 +118,7 @@ void placeOnLevelLoading(Scene& scene) {
     auto& ads = cover->add<Earlyload>();
     ads.popups = found(scene, kMenuPopups);
     ads.sc = kMenuCode;
-    Object* menuObject = findInScene(scene, "Menu");
+    Object* menuObject = findInScene(scene, names::MenuObject);
     if (MenuManager* menu = menuObject ? menuObject->get<MenuManager>() : nullptr) {
         Object& icons = cover->createChild("AdIcons");
         ui::place(icons, {1, 0, -150, 60, 240, 70});

@@ -121,9 +121,9 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what, con
     vehicle.wheelPositions = wheelPlaces(length);
     vehicle.topSpeedKmh = stats.topSpeedKmh;
     vehicle.enginePowerKw = stats.powerKw;
-    vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", "engine", true));
-    vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", "engine_start", false));
-    vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));
+    vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", clips::Engine, true));
+    vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", clips::EngineStart, false));
+    vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", clips::Horn, false));
 
     for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
 

@@ -1,11 +1,14 @@
 #pragma once
 // Every name the game's folders share: the tags its triggers and tools know
-// things by, the scenes, and the objects that one part looks up after
-// another built them. A name that a scene's layout gives and only that
-// layout uses stays in the layout. The tags and control names the runtime
-// and the window know themselves (tags::Player, tags::MainCamera, the
-// pedals and the dashboard sprites) are in platform/Tags.h and
-// platform/vehicle/DrivingControls.h.
+// things by, the scenes, the objects and animator flags that one part looks
+// up after another made them, and what the tools press on the screens. A
+// name that one file gives and only that file uses stays there.
+//
+// What the runtime and the window know by name themselves lives with them
+// in the platform: tags::Player and tags::MainCamera (platform/Tags.h), the
+// on-screen driving controls and the dashboard's sprites
+// (platform/vehicle/DrivingControls.h), the button and cab-frame sprites
+// (Image), the shaders (Shape) and the sound clips (AudioSource).
 
 namespace busrun::names {
 
@@ -13,6 +16,9 @@ namespace busrun::names {
 inline constexpr const char* StartupScene = "Startup";
 inline constexpr const char* MenuScene = "Menu";
 inline constexpr const char* GamePlayScene = "GamePlay";
+// The other names the menu and the level scenes load by.
+inline constexpr const char* MenuSceneAlias = "GameScenes/Menu";
+inline constexpr const char* GamePlaySceneAlias = "gameplay";
 
 // Tags of the bus and the traffic.
 inline constexpr const char* GlassTag = "Glass";
@@ -36,7 +42,14 @@ inline constexpr const char* RefuelPointTag = "refuelpoint";
 
 // Objects one part of the game finds by name.
 inline constexpr const char* MusicObject = "Music";
+// The menu's manager.
+inline constexpr const char* MenuObject = "Menu";
 inline constexpr const char* FadeCameraObject = "FadeCamera";
+
+// Animator flags: a part played backwards (a door that closes), and the
+// pause menu's opening.
+inline constexpr const char* ReverseAnimFlag = "reverseAnim";
+inline constexpr const char* MenuOpenFlag = "onOff";
 
 // What the tools press and read on the screens, by path: the campaign
 // runner and the explorer play through these as a player would.
