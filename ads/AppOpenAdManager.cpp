@@ -27,7 +27,7 @@ void AppOpenAdManager::start() {
 }
 
 void AppOpenAdManager::onDestroy() {
-    if (stateSubscription_) network().appStateChanged.unsubscribe(*stateSubscription_);
+    stateSubscription_.reset();
 }
 
 bool AppOpenAdManager::AreAdsRemoved() const {
@@ -88,26 +88,26 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 void AppOpenAdManager::attachNotifications(AppOpenAd& shown) {
     const Ref<AppOpenAdManager> self(this);
-    shown.dismissed.subscribe([self] {
+    shown.dismissed.subscribeForever([self] {
         if (!self) return;
         self->Debugger("Closed app open ad");
         self->ad.reset();
         self->isShowingAd = false;
     });
-    shown.failedToPresent.subscribe([self](AppOpenError error) {
+    shown.failedToPresent.subscribeForever([self](AppOpenError error) {
         if (!self) return;
         self->Debugger("Failed to present the ad (reason: " + error.message + ")");
         self->ad.reset();
     });
-    shown.presented.subscribe([self] {
+    shown.presented.subscribeForever([self] {
         if (!self) return;
         self->Debugger("Displayed app open ad");
         self->isShowingAd = true;
     });
-    shown.impression.subscribe([self] {
+    shown.impression.subscribeForever([self] {
         if (self) self->Debugger("Recorded ad impression");
     });
-    shown.paid.subscribe([self](AdValue value) {
+    shown.paid.subscribeForever([self](AdValue value) {
         if (!self) return;
         self->Debugger("Received paid event. (currency: " + value.currencyCode +
                        ", value: " + std::to_string(value.valueMicros));

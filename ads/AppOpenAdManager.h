@@ -5,7 +5,6 @@
 // asked for before the player has given consent at the start-up gate.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/Event.h"
@@ -52,7 +51,7 @@ private:
     // Which configured unit an id is, for the log: the ids stay out of it.
     std::string unitName(const std::string& adId) const;
 
-    std::optional<Event<AppState>::Id> stateSubscription_;
+    Subscription stateSubscription_;
 };
 
 }  // namespace busrun

@@ -24,7 +24,7 @@ void NerovaManager::awake() {
 }
 
 void NerovaManager::onDestroy() {
-    if (initialisedSubscription_) runtime().sdk().appOpen.initializationComplete.unsubscribe(*initialisedSubscription_);
+    initialisedSubscription_.reset();
 }
 
 void NerovaManager::keepAlive(NerovaManager& manager) {

@@ -3,7 +3,6 @@
 // awake, makes the run's first banner request as it wakes and forwards
 // banner calls to the mediation manager; it shows no ad of its own.
 
-#include <optional>
 #include <string>
 
 #include "platform/Event.h"
@@ -40,7 +39,7 @@ public:
 
 private:
     static void keepAlive(NerovaManager& manager);
-    std::optional<Event<>::Id> initialisedSubscription_;
+    Subscription initialisedSubscription_;
 };
 
 }  // namespace busrun

@@ -12,7 +12,7 @@ public:
     Ref<Object> P;
 
     void onEnable() override {
-        if (Object* o = P.get()) o->setActive(true);
+        setActive(P, true);
     }
 
     static void describe(Describe<Ondisabb>& d) { d.field("P", &Ondisabb::P); }

@@ -17,8 +17,6 @@ void Oneee::onEnable() {
 void Oneee::start() { startRoutine(waitForBanner()); }
 
 void Oneee::onDisable() {
-    if (!loadedSubscription_) return;
-    runtime().sdk().mediation.bannerLoadSucceeded.unsubscribe(*loadedSubscription_);
     loadedSubscription_.reset();
 }
 

@@ -3,7 +3,6 @@
 // shows, again whenever the network reports a loaded banner, and once more
 // when the mediation manager first has one.
 
-#include <optional>
 
 #include "platform/Event.h"
 #include "platform/Reflect.h"
@@ -25,7 +24,7 @@ private:
     void showBanner();
     Routine waitForBanner();
 
-    std::optional<Event<>::Id> loadedSubscription_;
+    Subscription loadedSubscription_;
 };
 
 }  // namespace busrun

@@ -10,7 +10,7 @@ namespace busrun::panels {
 
 inline void setAllActive(const std::vector<Ref<Object>>& objects, bool active) {
     for (const Ref<Object>& o : objects)
-        if (Object* object = o.get()) object->setActive(active);
+        setActive(o, active);
 }
 
 }  // namespace busrun::panels

@@ -25,11 +25,13 @@ std::string revenueText(double revenue) {
     return std::string(buffer, result.ptr);
 }
 
-// Binds a notification to a handler and returns how to undo it.
-template <class... A, class F>
-std::function<void()> bind(Event<A...>& event, F handler) {
-    const auto id = event.subscribe(std::move(handler));
-    return [&event, id] { event.unsubscribe(id); };
+// The subscriptions, kept together.
+template <class... S>
+std::vector<Subscription> together(S&&... subscriptions) {
+    std::vector<Subscription> all;
+    all.reserve(sizeof...(S));
+    (all.push_back(std::move(subscriptions)), ...);
+    return all;
 }
 
 }  // namespace
@@ -75,37 +77,35 @@ void TarvikAdsManager::update() {
 }
 
 void TarvikAdsManager::onDestroy() {
-    for (auto& undo : unbind_) undo();
-    unbind_.clear();
-    if (impressionSubscription_) network().impressionDataReady.unsubscribe(*impressionSubscription_);
-    if (pauseSubscription_) runtime().device().applicationPause.unsubscribe(*pauseSubscription_);
+    notifications_.clear();
+    impressionSubscription_.reset();
+    pauseSubscription_.reset();
 }
 
 void TarvikAdsManager::bindNotifications() {
     MediationNetwork& sdk = network();
-    unbind_ = {
-        bind(sdk.interstitialReady, [this] { InterstitialAdReadyEvent(); }),
-        bind(sdk.interstitialLoadFailed, [this](AdError e) { InterstitialAdLoadFailedEvent(e); }),
-        bind(sdk.interstitialOpened, [this] { InterstitialAdOpenedEvent(); }),
-        bind(sdk.interstitialClicked, [this] { InterstitialAdClickedEvent(); }),
-        bind(sdk.interstitialShowSucceeded, [this] { InterstitialAdShowSucceededEvent(); }),
-        bind(sdk.interstitialShowFailed, [this](AdError e) { InterstitialAdShowFailedEvent(e); }),
-        bind(sdk.interstitialClosed, [this] { InterstitialAdClosedEvent(); }),
-        bind(sdk.bannerLoadSucceeded, [this] { BannerAdLoadedEvent(); }),
-        bind(sdk.bannerLoadFailed, [this](AdError e) { BannerAdLoadFailedEvent(e); }),
-        bind(sdk.bannerClicked, [this] { BannerAdClickedEvent(); }),
-        bind(sdk.bannerScreenPresented, [this] { BannerAdScreenPresentedEvent(); }),
-        bind(sdk.bannerScreenDismissed, [this] { BannerAdScreenDismissedEvent(); }),
-        bind(sdk.bannerLeftApplication, [this] { BannerAdLeftApplicationEvent(); }),
-        bind(sdk.rewardedVideoOpened, [this] { RewardedVideoAdOpenedEvent(); }),
-        bind(sdk.rewardedVideoClosed, [this] { RewardedVideoAdClosedEvent(); }),
-        bind(sdk.rewardedVideoAvailabilityChanged,
-             [this](bool available) { available ? RewardedVideoAvailable() : RewardedVideoUnAvailable(); }),
+    notifications_ = together(
+        sdk.interstitialReady.subscribe([this] { InterstitialAdReadyEvent(); }),
+        sdk.interstitialLoadFailed.subscribe([this](AdError e) { InterstitialAdLoadFailedEvent(e); }),
+        sdk.interstitialOpened.subscribe([this] { InterstitialAdOpenedEvent(); }),
+        sdk.interstitialClicked.subscribe([this] { InterstitialAdClickedEvent(); }),
+        sdk.interstitialShowSucceeded.subscribe([this] { InterstitialAdShowSucceededEvent(); }),
+        sdk.interstitialShowFailed.subscribe([this](AdError e) { InterstitialAdShowFailedEvent(e); }),
+        sdk.interstitialClosed.subscribe([this] { InterstitialAdClosedEvent(); }),
+        sdk.bannerLoadSucceeded.subscribe([this] { BannerAdLoadedEvent(); }),
+        sdk.bannerLoadFailed.subscribe([this](AdError e) { BannerAdLoadFailedEvent(e); }),
+        sdk.bannerClicked.subscribe([this] { BannerAdClickedEvent(); }),
+        sdk.bannerScreenPresented.subscribe([this] { BannerAdScreenPresentedEvent(); }),
+        sdk.bannerScreenDismissed.subscribe([this] { BannerAdScreenDismissedEvent(); }),
+        sdk.bannerLeftApplication.subscribe([this] { BannerAdLeftApplicationEvent(); }),
+        sdk.rewardedVideoOpened.subscribe([this] { RewardedVideoAdOpenedEvent(); }),
+        sdk.rewardedVideoClosed.subscribe([this] { RewardedVideoAdClosedEvent(); }),
+        sdk.rewardedVideoAvailabilityChanged.subscribe(
+            [this](bool available) { available ? RewardedVideoAvailable() : RewardedVideoUnAvailable(); }),
         // The network's click notification has always fed the "started" handler.
-        bind(sdk.rewardedVideoClicked, [this] { RewardedVideoAdStartedEvent(); }),
-        bind(sdk.rewardedVideoRewarded, [this](RewardedPlacement p) { RewardedVideoAdRewardedEvent(p); }),
-        bind(sdk.rewardedVideoShowFailed, [this](AdError e) { RewardedVideoAdShowFailedEvent(e); }),
-    };
+        sdk.rewardedVideoClicked.subscribe([this] { RewardedVideoAdStartedEvent(); }),
+        sdk.rewardedVideoRewarded.subscribe([this](RewardedPlacement p) { RewardedVideoAdRewardedEvent(p); }),
+        sdk.rewardedVideoShowFailed.subscribe([this](AdError e) { RewardedVideoAdShowFailedEvent(e); }));
 }
 
 // ---- what the game calls ----
@@ -237,10 +237,7 @@ void TarvikAdsManager::BannerAdLeftApplicationEvent() {
 void TarvikAdsManager::RewardedVideoAdOpenedEvent() { log(std::string(kCallback) + "RewardedVideoAdOpenedEvent()"); }
 
 void TarvikAdsManager::RewardedVideoAdClosedEvent() {
-    if (impressionSubscription_) {
-        network().impressionDataReady.unsubscribe(*impressionSubscription_);
-        impressionSubscription_.reset();
-    }
+    impressionSubscription_.reset();
     network().loadRewardedVideo();
     log(std::string(kCallback) + "RewardedVideoAdClosedEvent()");
     if (!videoRewarded_) announceNotGranted();

@@ -13,7 +13,6 @@
 // the matching one pays and writes 0 back.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,10 +112,10 @@ private:
     void bindNotifications();
     void log(const std::string& text) const;
 
-    // Unsubscribes every notification bound at start.
-    std::vector<std::function<void()>> unbind_;
-    std::optional<Event<ImpressionData>::Id> impressionSubscription_;
-    std::optional<Event<bool>::Id> pauseSubscription_;
+    // The network's notifications, bound at start.
+    std::vector<Subscription> notifications_;
+    Subscription impressionSubscription_;
+    Subscription pauseSubscription_;
     const Scene* sceneSeen_ = nullptr;
     // The rewarded video on screen has granted its reward.
     bool videoRewarded_ = false;

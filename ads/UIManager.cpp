@@ -8,8 +8,8 @@
 namespace busrun {
 
 void UIManager::onEnable() {
-    if (Object* panel = panelMenu1.get()) panel->setActive(false);
-    if (Object* panel = panelMenu2.get()) panel->setActive(false);
+    setActive(panelMenu1, false);
+    setActive(panelMenu2, false);
     KWDAdsManager::AdaptiveBanner_Loading(runtime());
 }
 

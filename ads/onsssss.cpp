@@ -7,9 +7,9 @@ namespace busrun {
 void onsssss::start() { invoke("a", kSwapAfterSeconds); }
 
 void onsssss::a() {
-    if (Object* o = m.get()) o->setActive(true);
-    if (Object* o = m2.get()) o->setActive(false);
-    if (Object* o = mm.get()) o->setActive(false);
+    setActive(m, true);
+    setActive(m2, false);
+    setActive(mm, false);
 }
 
 }  // namespace busrun

@@ -14,6 +14,7 @@
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
 
@@ -21,9 +22,6 @@ namespace busrun {
 
 namespace {
 
-constexpr const char* kBusTag = "Player";
-constexpr const char* kCameraTag = "speedcheck";
-constexpr const char* kRefuelling = "refuelling";
 constexpr int kFirstTimedLevel = 21;
 constexpr double kGateSeconds = 2.1;   // the gate hands over to the menu
 constexpr double kLoadSeconds = 4;     // the menu's level load
@@ -43,7 +41,7 @@ struct Cameras {
         if (!route) return;
         const Object& layout = route->object();
         for (std::size_t k = 0; k < layout.childCount(); ++k)
-            if (layout.child(k)->compareTag(kCameraTag)) volumes.push_back(layout.child(k));
+            if (layout.child(k)->compareTag(names::SpeedCameraTag)) volumes.push_back(layout.child(k));
         inside.assign(volumes.size(), false);
     }
 
@@ -74,6 +72,9 @@ std::string twoDigits(int level) {
     std::snprintf(name, sizeof name, "%02d", level);
     return name;
 }
+
+// The panel a button's path starts with.
+std::string panelOf(const std::string& buttonPath) { return buttonPath.substr(0, buttonPath.find('/')); }
 
 }  // namespace
 
@@ -111,9 +112,9 @@ void CampaignRunner::start() {
     }
     runner_.execute("boot");
     runner_.frames(1);
-    runner_.execute("click privacypanal/Accept");
-    for (const char* offer : {"afterremoveadspanel", "afterunloclalllevelspanel", "afterunlockallbussespanel"})
-        if (shown(offer)) runner_.execute(std::string("click ") + offer + "/Skip");
+    runner_.execute(std::string("click ") + names::AcceptPrivacy);
+    for (const char* skip : {names::SkipRemoveAdsOffer, names::SkipAllLevelsOffer, names::SkipAllBusesOffer})
+        if (shown(panelOf(skip))) runner_.execute(std::string("click ") + skip);
     step(kGateSeconds);
     runner_.frames(2);
 }
@@ -126,7 +127,7 @@ void CampaignRunner::closePopups() {
             runner_.execute("ads close");
             closed = true;
         }
-        for (const char* button : {"dailyRewardExtraCoinsPanel/Close", "dailyRewardMainPanel/Close"}) {
+        for (const char* button : {names::CloseDailyExtraCoins, names::CloseDailyReward}) {
             if (!shown(button)) continue;
             runner_.execute(std::string("click ") + button);
             closed = true;
@@ -139,13 +140,13 @@ void CampaignRunner::closePopups() {
 // Play, the level's box in the grid, the bus, and the level loads.
 void CampaignRunner::enterFromMenu(int level) {
     closePopups();
-    runner_.execute("click MenuPanel/Play");
+    runner_.execute(std::string("click ") + names::PlayFromMenu);
     runner_.frames(1);
-    runner_.execute("click LevelGrid/Level" + twoDigits(level));
+    runner_.execute(std::string("click ") + names::LevelGridBoxPrefix + twoDigits(level));
     runner_.frames(1);
     // The bus selection: its choose button takes the bus on show (the first
     // one, which a new player owns, or the campaign's own) and loads the level.
-    runner_.execute("click Busselection/NextButton");
+    runner_.execute(std::string("click ") + names::ChooseBus);
     step(kLoadSeconds);
     runner_.frames(kSettleFrames);
 }
@@ -155,9 +156,8 @@ CampaignLevel CampaignRunner::play(int level) {
     result.level = level;
     const int cashBefore = runtime_.settings().getInt(keys::TotalCash);
     closePopups();
-    runner_.execute("click levelDescriptionPanel/OK");
-    runner_.execute("click enginePanel/OK");
-    runner_.execute("click GamePlayPanel/engineButton");
+    for (const char* button : {names::LevelDescriptionOk, names::EnginePanelOk, names::EngineButton})
+        runner_.execute(std::string("click ") + button);
     const double startedAt = simulated_;
     step(kEngineSeconds);
     runner_.execute("autopilot on");
@@ -165,7 +165,7 @@ CampaignLevel CampaignRunner::play(int level) {
     Cameras cameras(activeRoute(runtime_));
     const Autopilot* pilot = nullptr;
     for (Component* c : runtime_.componentsOfClass(Autopilot::kClassName)) pilot = dynamic_cast<const Autopilot*>(c);
-    const Ref<Object> driven(runtime_.findWithTag(kBusTag));
+    const Ref<Object> driven(runtime_.findWithTag(tags::Player));
     bool refuelling = false;
     result.outcome = "timeout";
     while (simulated_ - startedAt < kLevelTimeLimit) {
@@ -177,7 +177,7 @@ CampaignLevel CampaignRunner::play(int level) {
             const auto* vehicle = bus->get<VehicleController>();
             cameras.watch(*bus, vehicle ? vehicle->speedKmh() : 0.0f, runtime_.settings().getInt(keys::TotalCash));
         }
-        const bool atPump = pilot && pilot->state == kRefuelling;
+        const bool atPump = pilot && pilot->state == Autopilot::kRefuelling;
         if (atPump && !refuelling) ++result.refuelStops;
         refuelling = atPump;
         if (gm->levelSuccess) {
@@ -185,24 +185,22 @@ CampaignLevel CampaignRunner::play(int level) {
             break;
         }
         // In the story the empty tank stops the game under its popup.
-        const Object* empty = gm->NeedMoreFuelWindow.get();
-        if (empty && empty->activeInHierarchy()) {
+        if (busrun::shown(gm->NeedMoreFuelWindow)) {
             result.outcome = "out of fuel";
             break;
         }
-        const Object* failed = gm->levelFailedPanel.get();
-        if (gm->LevelFailBool || (failed && failed->activeInHierarchy())) {
+        if (gm->LevelFailBool || busrun::shown(gm->levelFailedPanel)) {
             result.outcome = "failed";
             break;
         }
     }
     result.seconds = simulated_ - startedAt;
     if (result.outcome == "timeout")
-        err_ << "campaign: level " << level << " stuck at " << text({"ground-position", "tag:" + std::string(kBusTag)})
+        err_ << "campaign: level " << level << " stuck at " << text({"ground-position", "tag:" + std::string(tags::Player)})
              << ", the autopilot " << (pilot ? pilot->state : std::string("missing")) << '\n';
     runner_.execute("autopilot off");
     runner_.frames(1);
-    const std::string fuel = text({"fill", "FuelGauge"});
+    const std::string fuel = text({"fill", names::FuelGauge});
     result.fuelLeft = fuel == "null" ? 0.0f : std::stof(fuel);
     result.coins = runtime_.settings().getInt(keys::TotalCash);
     if (level >= kFirstTimedLevel) result.countdownLeft = std::stod(text({"levelTimer.level" + std::to_string(level)}));
@@ -216,25 +214,25 @@ CampaignLevel CampaignRunner::play(int level) {
 // comes up over the complete screen first is taken as a player would: the
 // prize of a first completion collected, the rating thanked.
 bool CampaignRunner::goOn(int level) {
-    for (const char* button : {"thankYouPanel/Collect", "rateuspanelNew/ThanksBtn"})
+    for (const char* button : {names::CollectPrize, names::ThankForRating})
         if (shown(button)) runner_.execute(std::string("click ") + button);
-    runner_.execute("click levelCompletePanel/Next");
+    runner_.execute(std::string("click ") + names::NextLevel);
     closePopups();
     step(kLoadSeconds);
     runner_.frames(kSettleFrames);
     closePopups();
     if (level == kLevels) return true;
-    if (text({"scene"}) == "GamePlay" && text({"LevelSelectionDemo.currentLevel"}) == std::to_string(level + 1)) return true;
-    if (text({"scene"}) != "Menu") return false;
+    if (text({"scene"}) == names::GamePlayScene && text({"LevelSelectionDemo.currentLevel"}) == std::to_string(level + 1)) return true;
+    if (text({"scene"}) != names::MenuScene) return false;
     enterFromMenu(level + 1);
-    return text({"scene"}) == "GamePlay";
+    return text({"scene"}) == names::GamePlayScene;
 }
 
 int CampaignRunner::run() {
     const auto wallStart = std::chrono::steady_clock::now();
     try {
         start();
-        if (text({"scene"}) != "Menu") {
+        if (text({"scene"}) != names::MenuScene) {
             err_ << "campaign: the game did not reach the menu\n";
             return 1;
         }

@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenLayout.h"
 #include "scenes/SceneCatalog.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
@@ -63,11 +64,8 @@ constexpr std::size_t kFineCut = 2;
 // A fixed clock and time zone unless the command line gives one, so that
 // a seed plays the same on any day.
 constexpr const char* kExploreNow = "2026-03-02T10:00:00";
-constexpr const char* kBusTag = "Player";
 
 // Button paths of the two ways into a level from the menu.
-constexpr const char* kLevelGrid = "LevelGrid/";
-constexpr const char* kBetStake = "m_chooseScreen/Stake";
 
 const char* const kStockWords[] = {"rewarded available", "rewarded none", "interstitial ready", "interstitial none"};
 
@@ -154,7 +152,7 @@ public:
             else step = waiting(rng);
             return step;
         }
-        const bool bus = runtime_->findWithTag(kBusTag) != nullptr;
+        const bool bus = runtime_->findWithTag(tags::Player) != nullptr;
         if (r < kBackChance) {
             step.kind = Step::Kind::Back;
         } else if ((autopilotOn() || driving_) && rng.value() < kLetItDriveChance) {
@@ -200,7 +198,7 @@ public:
             case Step::Kind::Stock: runner_->execute("ads " + step.what); break;
             case Step::Kind::Autopilot:
             case Step::Kind::Drive:
-                if (!runtime_->findWithTag(kBusTag)) return false;
+                if (!runtime_->findWithTag(tags::Player)) return false;
                 runner_->execute((step.kind == Step::Kind::Drive ? "drive " : "autopilot ") + step.what);
                 driving_ = step.kind == Step::Kind::Drive && step.what.rfind("throttle=0.0", 0) != 0;
                 break;
@@ -289,7 +287,7 @@ private:
     }
 
     bool autopilotOn() const {
-        const Object* bus = runtime_->findWithTag(kBusTag);
+        const Object* bus = runtime_->findWithTag(tags::Player);
         for (Component* c : runtime_->componentsOfClass(Autopilot::kClassName))
             if (&c->object() == bus) return static_cast<const Autopilot*>(c)->isOn();
         return false;
@@ -300,8 +298,8 @@ private:
 
     // The way into a level the player last took in the menu.
     void noteRoute(const std::string& path) {
-        if (path.find(kLevelGrid) != std::string::npos) route_ = {GameMode::STORY_MODE, path};
-        else if (path.find(kBetStake) != std::string::npos) route_ = {GameMode::BET_MODE, path};
+        if (path.find(std::string(names::LevelGrid) + "/") != std::string::npos) route_ = {GameMode::STORY_MODE, path};
+        else if (path.find(names::BetStake) != std::string::npos) route_ = {GameMode::BET_MODE, path};
     }
 
     // Runs the game in short stretches until the condition holds or the

@@ -80,7 +80,7 @@ void ScenarioRunner::frames(long long count) {
 }
 
 VehicleController* ScenarioRunner::playerBus() const {
-    Object* bus = runtime_.findWithTag("Player");
+    Object* bus = runtime_.findWithTag(tags::Player);
     return bus ? bus->get<VehicleController>() : nullptr;
 }
 

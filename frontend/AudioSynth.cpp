@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/AudioSource.h"
+
 namespace busrun {
 
 namespace {
@@ -204,12 +206,12 @@ float glide(float current, float target, float maxStep) {
 }  // namespace
 
 Clip clipNamed(std::string_view name) {
-    if (name == "engine") return Clip::Engine;
-    if (name == "engine_start") return Clip::EngineStart;
-    if (name == "horn") return Clip::Horn;
-    if (name == "click_next") return Clip::ClickNext;
-    if (name == "click_back") return Clip::ClickBack;
-    if (name == "music") return Clip::Music;
+    if (name == clips::Engine) return Clip::Engine;
+    if (name == clips::EngineStart) return Clip::EngineStart;
+    if (name == clips::Horn) return Clip::Horn;
+    if (name == clips::ClickNext) return Clip::ClickNext;
+    if (name == clips::ClickBack) return Clip::ClickBack;
+    if (name == clips::Music) return Clip::Music;
     return Clip::Silent;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace busrun {
@@ -19,7 +20,7 @@ constexpr float kStickDeadZone = 0.12f;
 constexpr float kAxisMax = 32767.0f;
 
 VehicleController* driven(Runtime& runtime) {
-    Object* bus = runtime.findWithTag("Player");
+    Object* bus = runtime.findWithTag(tags::Player);
     return bus ? bus->get<VehicleController>() : nullptr;
 }
 
@@ -40,7 +41,7 @@ void pressDashboard(Runtime& runtime, DashboardButton::Type type) {
 
 // The camera button of the driving screen that is showing, as a tap on it.
 void pressCamera(Runtime& runtime) {
-    for (const char* name : {"CameraButton", "CameraButtonBUS"})
+    for (const char* name : {controls::CameraButton, controls::CameraButtonInCab})
         if (Object* o = runtime.find(name); o && reachable(runtime, *o))
             if (auto* b = o->get<Button>(); b && b->press()) return;
 }
@@ -61,7 +62,7 @@ bool heldOnScreen(Runtime& runtime, const char* name) {
 // it springs back.
 std::optional<float> wheelSteer(Runtime& runtime) {
     constexpr float kSpringPerFrame = 0.08f;
-    Object* o = runtime.find("SteeringWheel");
+    Object* o = runtime.find(controls::SteeringWheel);
     Scrollbar* bar = o ? o->get<Scrollbar>() : nullptr;
     if (!bar) return std::nullopt;
     if (!bar->held) {
@@ -135,11 +136,11 @@ void InputMapper::apply(Runtime& runtime, int windowWidth) {
     in.horn = keys[SDL_SCANCODE_H] != 0;
     // The on-screen pedals (every mode), arrows (buttons mode) and wheel
     // (wheel mode).
-    const bool onPedal = heldOnScreen(runtime, "PedalAccelerate") || heldOnScreen(runtime, "PedalBrake");
-    if (heldOnScreen(runtime, "PedalAccelerate")) in.throttle = 1;
-    if (heldOnScreen(runtime, "PedalBrake")) in.brake = 1;
-    if (heldOnScreen(runtime, "SteerLeft")) in.steer = -1;
-    if (heldOnScreen(runtime, "SteerRight")) in.steer = 1;
+    const bool onPedal = heldOnScreen(runtime, controls::PedalAccelerate) || heldOnScreen(runtime, controls::PedalBrake);
+    if (heldOnScreen(runtime, controls::PedalAccelerate)) in.throttle = 1;
+    if (heldOnScreen(runtime, controls::PedalBrake)) in.brake = 1;
+    if (heldOnScreen(runtime, controls::SteerLeft)) in.steer = -1;
+    if (heldOnScreen(runtime, controls::SteerRight)) in.steer = 1;
     if (auto wheel = wheelSteer(runtime); wheel && in.steer == 0) in.steer = *wheel;
     if (pad_) {
         in.throttle = std::max(in.throttle, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));

@@ -29,7 +29,6 @@ constexpr Color kSkyColor{0.53f, 0.75f, 0.93f, 1};
 constexpr Vec3 kTowardsSun{0.4f, 1.0f, -0.3f};
 constexpr float kAmbient = 0.45f;
 constexpr float kTranslucentAlpha = 0.35f;
-constexpr const char* kTranslucentShader = "Transparent/Diffuse";
 // Distance fog blends far things into the sky so the horizon has no hard edge.
 constexpr float kFogStart = 250.0f;
 constexpr float kFogEnd = 1200.0f;
@@ -88,7 +87,7 @@ bool coversWindow(const Viewport& v, int width, int height) {
 }
 
 bool isTranslucent(const Shape& shape) {
-    return !shape.materialShaders.empty() && shape.materialShaders.front() == kTranslucentShader;
+    return !shape.materialShaders.empty() && shape.materialShaders.front() == Shape::kSeeThroughShader;
 }
 
 // The unit mesh's scale for a shape: a plane is flat, so its height stays 1.

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/DrivingControls.h"
 #include "platform/ui/ScreenLayout.h"
 
 namespace busrun {
@@ -225,10 +226,10 @@ void drawCentredText(ImDrawList& dl, const PixelRect& r, std::string_view text, 
 // ---- Elements -------------------------------------------------------------
 
 std::string dashboardGlyph(std::string_view sprite) {
-    if (sprite == "engine_on") return "ON";
-    if (sprite == "engine_off") return "OFF";
-    if (sprite == "gear_forward") return "D";
-    if (sprite == "gear_reverse") return "R";
+    if (sprite == controls::EngineOnSprite) return "ON";
+    if (sprite == controls::EngineOffSprite) return "OFF";
+    if (sprite == controls::GearForwardSprite) return "D";
+    if (sprite == controls::GearReverseSprite) return "R";
     const std::size_t cut = sprite.find('_');
     std::string glyph(sprite.substr(cut + 1, 1));
     for (char& c : glyph) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -236,8 +237,8 @@ std::string dashboardGlyph(std::string_view sprite) {
 }
 
 ImVec4 dashboardRing(std::string_view sprite) {
-    if (sprite == "engine_on") return kEngineOnRing;
-    if (sprite == "engine_off") return kEngineOffRing;
+    if (sprite == controls::EngineOnSprite) return kEngineOnRing;
+    if (sprite == controls::EngineOffSprite) return kEngineOffRing;
     return kGearRing;
 }
 
@@ -257,7 +258,7 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale,
     if (const unsigned texture = textures.textureOf(img.picture)) {
         dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), e.rect.min, e.rect.max, {0, 0}, {1, 1},
                     toU32(toVec4(img.color)));
-    } else if (img.sprite == "button") {
+    } else if (img.sprite == Image::kButtonSprite) {
         dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(kButtonFace, img.color)), round);
         dl.AddRect(e.rect.min, e.rect.max, toU32(tinted(kButtonBorder, img.color)), round, 0, kBorderThickness * scale);
     } else if (isDashboardSprite(img.sprite)) {
@@ -266,7 +267,7 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale,
         const bool on = endsWith(img.sprite, "_on");
         dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(on ? kSwitchOn : kSwitchOff, img.color)), round);
         drawCentredText(dl, e.rect, on ? "ON" : "OFF", e.rect.height() * kButtonLabelMaxShare, {1, 1, 1, img.color.a}, scale);
-    } else if (img.sprite == "bus_interior") {
+    } else if (img.sprite == Image::kCabFrameSprite) {
         // Until there are pictures, a dark frame keeps the road visible.
         drawCabFrame(dl, e.rect, toU32(tinted(kCabFrame, img.color)));
     } else {
@@ -326,7 +327,7 @@ void drawButtonState(ImDrawList& dl, const Element& e, const Button& b, bool hov
 void drawButtonLabel(ImDrawList& dl, const Element& e, const Button& b, float scale) {
     if (b.label.empty() || hasOwnText(*e.object)) return;
     const Image* img = e.object->get<Image>();
-    const ImVec4 color = img && img->sprite == "button" ? kButtonLabel : ImVec4{1, 1, 1, 1};
+    const ImVec4 color = img && img->sprite == Image::kButtonSprite ? kButtonLabel : ImVec4{1, 1, 1, 1};
     const float size = std::min(kButtonLabelSize * scale, e.rect.height() * kButtonLabelMaxShare);
     drawCentredText(dl, e.rect, b.label, size, color, scale);
 }

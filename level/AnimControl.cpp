@@ -1,11 +1,11 @@
 #include "level/AnimControl.h"
 
 #include "platform/Runtime.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
 namespace {
-constexpr const char* kReverseFlag = "reverseAnim";
 constexpr const char* kPlayLogLine = "OpenAnim";
 constexpr double kCycleRealSeconds = 3;
 }  // namespace
@@ -48,11 +48,11 @@ void AnimControl::DisAbleAnim() {
 
 bool AnimControl::reverseAnim() const {
     const Animator* a = anim.get();
-    return a && a->getBool(kReverseFlag);
+    return a && a->getBool(names::ReverseAnimFlag);
 }
 
 void AnimControl::setReverseAnim(bool value) {
-    if (Animator* a = anim.get()) a->setBool(kReverseFlag, value);
+    if (Animator* a = anim.get()) a->setBool(names::ReverseAnimFlag, value);
 }
 
 void AnimControl::describe(Describe<AnimControl>& d) {

@@ -17,7 +17,6 @@ namespace busrun {
 
 namespace {
 
-constexpr const char* kBusTag = "Player";
 constexpr float kKmhPerMs = 3.6f;
 
 // At a stop.
@@ -37,7 +36,6 @@ constexpr float kBendHalfWindowMetres = 5;
 constexpr float kBendHorizonMetres = 60;
 constexpr float kBendSampleMetres = 2;
 // Looking out for what moves: how far ahead, how wide, the gap it keeps.
-constexpr const char* kMoverClass = "PathFollower";
 constexpr float kLookOutMetres = 30;
 constexpr float kLaneHalfWidthMetres = 2.6f;
 constexpr float kGapMetres = 5;
@@ -55,12 +53,6 @@ constexpr float kThrottlePerKmh = 0.08f;
 constexpr float kBrakePerKmh = 0.12f;
 constexpr float kSpeedBandKmh = 1.5f;
 constexpr float kHoldBrake = 1;
-
-const std::string kDriving = "driving";
-const std::string kStopping = "stopping";
-const std::string kWaiting = "waiting";
-const std::string kFinished = "finished";
-const std::string kRefuelling = "refuelling";
 
 // The story burn rate of a moving bus, per second, and a tank that counts as full.
 constexpr float kBurnPerSecond = 0.0035173518f;
@@ -127,7 +119,7 @@ bool Autopilot::findBus() {
     if (bus_ && body_ && bus_->object().activeInHierarchy()) return true;
     bus_.reset();
     body_.reset();
-    Object* bus = runtime().findWithTag(kBusTag);
+    Object* bus = runtime().findWithTag(tags::Player);
     if (!bus) return false;
     auto* controller = bus->get<VehicleController>();
     auto* body = bus->get<Rigidbody>();
@@ -153,7 +145,7 @@ bool Autopilot::findRoute(Vec3 busPosition) {
     // The traffic, looked for once: walkers pass through the bus, what it
     // waits for is solid.
     cars_.clear();
-    for (Component* c : runtime().componentsOfClass(kMoverClass))
+    for (Component* c : runtime().componentsOfClass(PathFollower::kClassName))
         if (auto* follower = dynamic_cast<PathFollower*>(c); follower && c->object().get<Collider>())
             cars_.emplace_back(follower);
     marks_.clear();

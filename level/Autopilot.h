@@ -42,10 +42,15 @@ public:
     float planSpeedKmh = 20;
     float fuelReserve = 0.15f;
 
-    // What it is doing: "driving", "stopping" (pulling up at the next stop),
-    // "waiting" (at a stop), "refuelling" (at a pump) or "finished" (past the
-    // last stop, or no route).
-    std::string state = "driving";
+    // What it is doing: driving, stopping (pulling up at the next stop),
+    // waiting (at a stop), refuelling (at a pump) or finished (past the last
+    // stop, or no route).
+    static constexpr const char* kDriving = "driving";
+    static constexpr const char* kStopping = "stopping";
+    static constexpr const char* kWaiting = "waiting";
+    static constexpr const char* kRefuelling = "refuelling";
+    static constexpr const char* kFinished = "finished";
+    std::string state = kDriving;
     int targetIndex = 0;  // the route point it heads for
     int nextStop = 0;     // which of the route's stops comes next
     int nextPump = 0;     // which of the route's refuel points comes next

@@ -4,12 +4,13 @@
 
 #include "platform/Object.h"
 #include "platform/Runtime.h"
+#include "platform/Tags.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace busrun::level {
 
-inline constexpr const char* kPlayerTag = "Player";
+inline constexpr const char* kPlayerTag = tags::Player;
 
 // The object a collider stands for: its body's object when it moves with one.
 inline const Object& ownerOf(const Collider& c) {

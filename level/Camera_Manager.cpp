@@ -3,24 +3,23 @@
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
 #include "platform/vehicle/VehicleCamera.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
 namespace {
 constexpr double kMainCameraDelay = 0.3;
 constexpr int kInCabCamera = 1;
-constexpr const char* kSeeThrough = "Transparent/Diffuse";
-constexpr const char* kSolid = "Legacy Shaders/Diffuse";
 }  // namespace
 
 void Camera_Manager::start() {
-    PlayerG = Ref<Object>(runtime().findWithTag("Glass"));
+    PlayerG = Ref<Object>(runtime().findWithTag(names::GlassTag));
     camera_NO = 1;
     invoke("takeMainCamera", kMainCameraDelay);
 }
 
 void Camera_Manager::takeMainCamera() {
-    Object* main = runtime().findWithTag("MainCamera");
+    Object* main = runtime().findWithTag(tags::MainCamera);
     Camera* camera = main ? main->get<Camera>() : nullptr;
     if (player_Cameras.empty()) player_Cameras.emplace_back();
     player_Cameras[0] = Ref<Camera>(camera);
@@ -56,8 +55,8 @@ void Camera_Manager::applyGlass(int shownCamera) const {
     if (name == "bus2") slot = 1;
     else if (name == "bus1") slot = 2;
     else return;
-    if (glass->materialShaders.size() <= slot) glass->materialShaders.resize(slot + 1, kSolid);
-    glass->materialShaders[slot] = shownCamera == kInCabCamera ? kSeeThrough : kSolid;
+    if (glass->materialShaders.size() <= slot) glass->materialShaders.resize(slot + 1, Shape::kSolidShader);
+    glass->materialShaders[slot] = shownCamera == kInCabCamera ? Shape::kSeeThroughShader : Shape::kSolidShader;
 }
 
 }  // namespace busrun

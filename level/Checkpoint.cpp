@@ -8,13 +8,12 @@ namespace busrun {
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 
 // The bus carries its tag on the body its colliders move with.
 bool isPlayer(const Collider& other) {
-    if (other.object().compareTag(kPlayerTag)) return true;
+    if (other.object().compareTag(tags::Player)) return true;
     const Rigidbody* body = other.attachedRigidbody();
-    return body && body->object().compareTag(kPlayerTag);
+    return body && body->object().compareTag(tags::Player);
 }
 
 }  // namespace

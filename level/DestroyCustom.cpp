@@ -1,16 +1,16 @@
 #include "level/DestroyCustom.h"
 
 #include "platform/Runtime.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
 namespace {
-constexpr const char* kMenuScene = "Menu";
 }  // namespace
 
 void DestroyCustom::update() {
     const Scene* active = runtime().activeScene();
-    if (active && active->name() == kMenuScene) return;
+    if (active && active->name() == names::MenuScene) return;
     runtime().destroy(object());
 }
 

@@ -33,7 +33,7 @@ void EndStand::droppasanger() {
 
 void EndStand::statrtplayer() { level::holdBus(runtime(), false); }
 
-void EndStand::blackcam() { level::setActive(fadecamera, true); }
+void EndStand::blackcam() { setActive(fadecamera, true); }
 
 void EndStand::CompleteLevell() {
     if (GameManagerU* gm = GameManagerU::instance.get()) gm->showlevelComplete();

@@ -25,8 +25,7 @@ void EngineStartButton::onEnable() {
 }
 
 void EngineStartButton::onDisable() {
-    if (auto* dash = object().get<DashboardButton>()) dash->pressed.unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.reset();
 }
 
 void EngineStartButton::OnPress() {
@@ -35,7 +34,7 @@ void EngineStartButton::OnPress() {
         isAlreadyClicked = true;
     }
     GameManagerU* level = GameManagerU::instance.get();
-    if (level && level->enginePanel) level->enginePanel->setActive(false);
+    if (level) setActive(level->enginePanel, false);
     // The button's attention animation has done its job.
     if (auto* animator = object().get<Animator>()) animator->setEnabled(false);
 
@@ -43,7 +42,7 @@ void EngineStartButton::OnPress() {
         auto& bus = static_cast<VehicleController&>(*c);
         if (!bus.canControl || !bus.isActiveAndEnabled()) continue;
         startOrStop(bus);
-        if (TimerPanel) TimerPanel->setActive(PlayRequest::level >= kFirstTimedLevel);
+        setActive(TimerPanel, PlayRequest::level >= kFirstTimedLevel);
     }
 }
 
@@ -53,7 +52,7 @@ void EngineStartButton::startOrStop(VehicleController& bus) {
         bus.stopEngine();
         if (level) {
             showSprite(level->engineButton, level->engineOnOff, 1);
-            if (level->enginePanel) level->enginePanel->setActive(false);
+            setActive(level->enginePanel, false);
         }
         return;
     }

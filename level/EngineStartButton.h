@@ -4,6 +4,7 @@
 // engine of each bus that accepts control, and the level timer's panel
 // shows from level 21 on.
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -27,7 +28,7 @@ public:
 
 private:
     void startOrStop(VehicleController& bus);
-    unsigned long long subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
 #include "state/Wallet.h"
@@ -38,16 +39,12 @@ constexpr float kPausedTimeScale = 0.0001f;
 constexpr float kAltPausedTimeScale = 0.001f;
 constexpr double kExtraCubeDelay = 2;
 constexpr double kLeaveDelay = 4;
-constexpr const char* kMenuScene = "Menu";
-constexpr const char* kMusicObject = "Music";
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kCameraBus = "BUS";
 constexpr const char* kStartInterstitial = "INT_Start";
 // Horn buttons of the steering modes: wheel, buttons, tilt.
 constexpr int kWheelHorn = 0;
 constexpr int kButtonsHorn = 1;
 constexpr int kTiltHorn = 2;
-constexpr const char* kMenuOpenFlag = "onOff";
 
 // One row per level 1 to 30: mission text, layout child of levelsdata, and
 // the start markers the bus takes its position and rotation from.
@@ -71,7 +68,6 @@ constexpr std::array<LevelRow, 30> kLevels{{
 bool inLevelRange(int level) { return level >= 1 && level <= static_cast<int>(kLevels.size()); }
 
 using level::currentMode;
-using level::setActive;
 
 void hideBanner() {
     if (ZentivoAds* facade = ZentivoAds::Instance()) facade->HideBanner();
@@ -110,7 +106,7 @@ void GameManagerU::awake() {
 void GameManagerU::receiveRewards() {
     RewardReceivers::set(ZentivoAds::kMoveOnCode, this, [this] {
         MoveOnWatchVideoToUnlockLvl();
-        if (Object* failed = levelFailedPanel.get()) failed->setActive(false);
+        setActive(levelFailedPanel, false);
     });
     RewardReceivers::set(ZentivoAds::kReviveCode, this, [this] { Reward(); });
     TarvikAdsManager::drivingScreenUp = [this] { return isGamePlay; };
@@ -123,7 +119,7 @@ void GameManagerU::start() {
 
     auto& settings = runtime().settings();
     if (!settings.hasKey(keys::Music)) settings.setInt(keys::Music, 0);
-    if (Object* music = runtime().find(kMusicObject)) {
+    if (Object* music = runtime().find(names::MusicObject)) {
         if (auto* player = music->get<AudioSource>()) {
             const int value = settings.getInt(keys::Music);
             if (value == 0) player->setEnabled(true);
@@ -140,7 +136,7 @@ void GameManagerU::start() {
     if (playsLevelLayout(mode)) showMissionText();
     enableSelectedBus();
 
-    Object* player = runtime().findWithTag(kPlayerTag);
+    Object* player = runtime().findWithTag(tags::Player);
     playerNew = Ref<Object>(player);
     // The vehicle camera follows the bus of this level.
     if (auto* rig = runtime().findComponent<VehicleCamera>()) rig->target = playerNew;
@@ -172,8 +168,8 @@ void GameManagerU::onEnable() {
 }
 
 void GameManagerU::onDisable() {
-    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(notGrantedSubscription_);
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(grantedSubscription_);
+    notGrantedSubscription_.reset();
+    grantedSubscription_.reset();
 }
 
 void GameManagerU::onDestroy() {
@@ -303,7 +299,7 @@ void GameManagerU::showPause() {
     });
     showGamePlayInterstitial();
     // No pause while the engine hint is up.
-    if (enginePanel && enginePanel->activeInHierarchy()) return;
+    if (shown(enginePanel)) return;
     runtime().time().timeScale = kPausedTimeScale;
     if (currentMode() == GameMode::BET_MODE) setActive(PausePanelBet, true);
     else setActive(PausePanel, true);
@@ -352,7 +348,7 @@ void GameManagerU::OnClickRestart() {
 
 void GameManagerU::restartss() { runtime().reloadScene(); }
 
-void GameManagerU::menu() { ALLOperation = runtime().loadSceneAsync(kMenuScene); }
+void GameManagerU::menu() { ALLOperation = runtime().loadSceneAsync(names::MenuScene); }
 
 void GameManagerU::LoadMenuLevel() { menu(); }
 
@@ -413,7 +409,7 @@ void GameManagerU::toggleControlMenu() {
     Object* menuButton = control.get();
     Object* menu = menuButton ? menuButton->parent() : nullptr;
     auto* animator = menu ? menu->get<Animator>() : nullptr;
-    if (animator) animator->setBool(kMenuOpenFlag, !animator->getBool(kMenuOpenFlag));
+    if (animator) animator->setBool(names::MenuOpenFlag, !animator->getBool(names::MenuOpenFlag));
 }
 
 void GameManagerU::ButtonsControl(std::string btnName) {
@@ -460,7 +456,7 @@ constexpr double kMoveOnDelay = 0.1;
 constexpr float kReviveTimeScale = 0.0001f;
 constexpr float kTimeReviveTimeScale = 0.01f;
 constexpr int kFirstExtraBus = 1;
-constexpr const char* kNextLevelScene = "gameplay";
+constexpr const char* kNextLevelScene = names::GamePlaySceneAlias;
 constexpr const char* kCompletionEvent = "complete_level_";
 // Levels whose completion is reported, with their attribution token index.
 constexpr int kReportedLevels[] = {1, 3, 5, 10};
@@ -757,7 +753,7 @@ void GameManagerU::nexttt() {
     auto& log = runtime().log();
     log.line(" Next Clicked Invoke 1");
     if (PlayRequest::level >= kLastLevel) {
-        ALLOperation = runtime().loadSceneAsync(kMenuScene);
+        ALLOperation = runtime().loadSceneAsync(names::MenuScene);
     } else {
         ++PlayRequest::level;
         ALLOperation = runtime().loadSceneAsync(kNextLevelScene);
@@ -766,8 +762,8 @@ void GameManagerU::nexttt() {
 }
 
 void GameManagerU::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("water")) showLevelFailed();
-    if (other.object().compareTag("people")) showLevelFailed();
+    if (other.object().compareTag(names::WaterTag)) showLevelFailed();
+    if (other.object().compareTag(names::PeopleTag)) showLevelFailed();
 }
 
 // ---- fuel --------------------------------------------------------------------------------

@@ -219,8 +219,8 @@ private:
     AwaitedVideo awaitedVideo_ = AwaitedVideo::None;
     // The time scale of the revive offer the player answered.
     float offerTimeScale_ = 0;
-    Event<>::Id notGrantedSubscription_ = 0;
-    Event<>::Id grantedSubscription_ = 0;
+    Subscription notGrantedSubscription_;
+    Subscription grantedSubscription_;
     int selectedBusIndex_ = 0;
 };
 

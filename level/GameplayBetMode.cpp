@@ -13,7 +13,6 @@
 
 namespace busrun {
 
-using level::setActive;
 
 // ---- life cycle ---------------------------------------------------------------------
 
@@ -38,11 +37,9 @@ void GameplayBetMode::onEnable() {
 }
 
 void GameplayBetMode::onDisable() {
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(videoSubscription_);
-    videoSubscription_ = 0;
+    videoSubscription_.reset();
     // The manager outlives the level: it must not call back into it.
-    if (GameModeManager* modes = modes_.get()) modes->OnGameStated.unsubscribe(gameStartedSubscription_);
-    gameStartedSubscription_ = 0;
+    gameStartedSubscription_.reset();
 }
 
 void GameplayBetMode::onDestroy() {
@@ -68,7 +65,7 @@ void GameplayBetMode::start() {
     if (Checkpoint* first = checkpointAt(0)) first->object().setActive(true);
     for (const Ref<Checkpoint>& c : m_checkpoints)
         if (Checkpoint* checkpoint = c.get())
-            checkpointSubscriptions_.emplace_back(c, checkpoint->Entity_OnPlayerEnter.subscribe([this] { OnCheckpointEntered(); }));
+            checkpointSubscriptions_.push_back(checkpoint->Entity_OnPlayerEnter.subscribe([this] { OnCheckpointEntered(); }));
 }
 
 void GameplayBetMode::ShowEnginePanel() { setActive(m_enginePanel, true); }
@@ -109,8 +106,6 @@ Checkpoint* GameplayBetMode::checkpointAt(int index) const {
 }
 
 void GameplayBetMode::stopListeningToCheckpoints() {
-    for (auto& [checkpoint, id] : checkpointSubscriptions_)
-        if (Checkpoint* c = checkpoint.get()) c->Entity_OnPlayerEnter.unsubscribe(id);
     checkpointSubscriptions_.clear();
 }
 

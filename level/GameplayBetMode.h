@@ -13,6 +13,7 @@
 #include "platform/Event.h"
 #include "platform/Reflect.h"
 #include "platform/ui/Text.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
@@ -23,7 +24,7 @@ public:
     static constexpr const char* kClassName = "GameplayBetMode";
     static constexpr int kRewardNo = 6;
     static constexpr double kEnginePanelDelay = 0.1;
-    static constexpr const char* kMenuScene = "GameScenes/Menu";
+    static constexpr const char* kMenuScene = names::MenuSceneAlias;
     static inline Ref<GameplayBetMode> Instance;
 
     Ref<Object> m_failedScreen;
@@ -66,9 +67,9 @@ private:
     void endCountdown();
 
     Ref<GameModeManager> modes_;
-    Event<>::Id gameStartedSubscription_ = 0;
-    Event<>::Id videoSubscription_ = 0;
-    std::vector<std::pair<Ref<Checkpoint>, Event<>::Id>> checkpointSubscriptions_;
+    Subscription gameStartedSubscription_;
+    Subscription videoSubscription_;
+    std::vector<Subscription> checkpointSubscriptions_;
     RoutineId countdown_;
 };
 

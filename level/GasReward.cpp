@@ -24,7 +24,7 @@ bool GasReward::offered() const {
     return image && image->enabled() && button && button->enabled();
 }
 
-void GasReward::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
+void GasReward::onDisable() { subscription_.reset(); }
 
 void GasReward::GiveMoreGas() { level::askForRewardedVideo(runtime(), kRewardNo); }
 

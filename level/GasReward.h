@@ -30,7 +30,7 @@ public:
     static void describe(Describe<GasReward>& d);
 
 private:
-    Event<>::Id subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

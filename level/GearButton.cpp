@@ -18,8 +18,7 @@ void GearButton::onEnable() {
 }
 
 void GearButton::onDisable() {
-    if (auto* dash = object().get<DashboardButton>()) dash->pressed.unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.reset();
 }
 
 void GearButton::ChangeGear() {

@@ -4,6 +4,7 @@
 // matching picture on the level's gear button; choosing reverse is saved
 // ("gearValue").
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -25,7 +26,7 @@ public:
     }
 
 private:
-    unsigned long long subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

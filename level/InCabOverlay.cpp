@@ -10,8 +10,7 @@ void InCabOverlay::onEnable() {
 }
 
 void InCabOverlay::onDisable() {
-    if (auto* rig = object().get<VehicleCamera>()) rig->updated.unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.reset();
 }
 
 void InCabOverlay::cameraMoved() {

@@ -3,6 +3,7 @@
 // moved each frame, the overlay shows in the wheel (driver's seat) view and
 // hides in the third-person and hood views; the fixed view leaves it alone.
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -20,7 +21,7 @@ public:
 
 private:
     void cameraMoved();
-    unsigned long long subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

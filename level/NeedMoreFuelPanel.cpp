@@ -12,7 +12,7 @@ void NeedMoreFuelPanel::onEnable() {
     subscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { RewardDone(); });
 }
 
-void NeedMoreFuelPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
+void NeedMoreFuelPanel::onDisable() { subscription_.reset(); }
 
 void NeedMoreFuelPanel::GiveMoreGas() { level::askForRewardedVideo(runtime(), kRewardNo); }
 

@@ -23,7 +23,7 @@ public:
     static void describe(Describe<NeedMoreFuelPanel>& d);
 
 private:
-    Event<>::Id subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -42,20 +43,20 @@ void PassengerTrigger::onDestroy() {
 void PassengerTrigger::onTriggerEnter(Collider& other) {
     const Object& o = other.object();
     // Every matching entry runs, in this order.
-    if (o.compareTag("people1")) hazard(true);
-    if (o.compareTag("tollplaza")) invoke("OpenTollPlaza", kTollDelay);
-    if (o.compareTag("tollplaza2")) invoke("OpenTollPlaza2", kTollDelay);
-    if (o.compareTag("speedLimit")) ShowSpeedLimitText();
-    if (o.compareTag("speedcheck")) speedCamera();
-    if (o.compareTag("failedddd"))
+    if (o.compareTag(names::CrossingPeopleTag)) hazard(true);
+    if (o.compareTag(names::TollPlazaTag)) invoke("OpenTollPlaza", kTollDelay);
+    if (o.compareTag(names::SecondTollPlazaTag)) invoke("OpenTollPlaza2", kTollDelay);
+    if (o.compareTag(names::SpeedLimitTag)) ShowSpeedLimitText();
+    if (o.compareTag(names::SpeedCameraTag)) speedCamera();
+    if (o.compareTag(names::FailedTag))
         if (GameManagerU* gm = GameManagerU::instance.get()) gm->showLevelFailed();
-    if (o.compareTag("water")) hazard(false);
+    if (o.compareTag(names::WaterTag)) hazard(false);
 }
 
 void PassengerTrigger::hazard(bool warn) {
     GameManagerU* gm = GameManagerU::instance.get();
-    if (gm) level::setActive(gm->GamePlayPanel, false);
-    if (warn) level::setActive(warmingPanel, true);
+    if (gm) setActive(gm->GamePlayPanel, false);
+    if (warn) setActive(warmingPanel, true);
     invoke("ShowLevelFailed", kHazardWarning);
 }
 
@@ -67,15 +68,15 @@ void PassengerTrigger::speedCamera() {
     cashDeductCounter = false;
     wallet::add(settings, -kFine);
     settings.save();
-    if (!level::shown(SpeedLimitText) && !level::shown(OverSpeedText)) ShowOverSpeedText();
+    if (!shown(SpeedLimitText) && !shown(OverSpeedText)) ShowOverSpeedText();
 }
 
 void PassengerTrigger::onTriggerStay(Collider& other) {
     if (!onRoute()) return;
     const float step = runtime().time().fixedDeltaTime;
-    if (other.object().compareTag("stand"))
+    if (other.object().compareTag(names::StopTag))
         if (Image* ring = ParkingImage.get()) ring->setFillAmount(ring->fillAmount() + kRingFillPerSecond * step);
-    if (other.object().compareTag("refuelpoint")) refuel();
+    if (other.object().compareTag(names::RefuelPointTag)) refuel();
 }
 
 void PassengerTrigger::refuel() {
@@ -96,7 +97,7 @@ void PassengerTrigger::refuel() {
 }
 
 void PassengerTrigger::onTriggerExit(Collider& other) {
-    if (!onRoute() || !other.object().compareTag("refuelpoint")) return;
+    if (!onRoute() || !other.object().compareTag(names::RefuelPointTag)) return;
     RefuelBool = false;
     Refueling = false;
 }
@@ -106,7 +107,7 @@ void PassengerTrigger::OpenTollPlaza2() { enableAnimator(TollPlaza2); }
 
 void PassengerTrigger::ShowLevelFailed() {
     if (GameManagerU* gm = GameManagerU::instance.get()) gm->showLevelFailed();
-    level::setActive(warmingPanel, false);
+    setActive(warmingPanel, false);
 }
 
 void PassengerTrigger::ShowSpeedLimitText() { startRoutine(level::showFor(SpeedLimitText, kSpeedLimitNotice)); }

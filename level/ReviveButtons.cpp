@@ -18,8 +18,8 @@ void ReviveButtons::offerWhatHelps() {
     const levelTimer* timer = countdown.get();
     const bool fuelHelps = gm && gm->tankEmpty();
     const bool timeHelps = timer && timer->timedOut();
-    level::setActive(fuelRevive, fuelHelps);
-    level::setActive(timeRevive, timeHelps);
+    setActive(fuelRevive, fuelHelps);
+    setActive(timeRevive, timeHelps);
 
     std::vector<Object*> shown;
     if (fuelHelps && fuelRevive) shown.push_back(fuelRevive.get());

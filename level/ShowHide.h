@@ -8,12 +8,6 @@
 
 namespace busrun::level {
 
-inline void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-
-inline bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
-
 // A notice shown for a while: seconds of game time, or of real time (it
 // runs on while the game is paused).
 inline Routine showFor(Ref<Object> notice, double seconds, bool realTime = false) {

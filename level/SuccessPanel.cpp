@@ -27,7 +27,7 @@ void SuccessPanel::showCoins() {
     if (Text* label = rewardText.get()) label->text = paid_ > 0 ? "+" + std::to_string(paid_) + " coins" : "";
 }
 
-void SuccessPanel::onDisable() { TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_); }
+void SuccessPanel::onDisable() { subscription_.reset(); }
 
 void SuccessPanel::GetFreeCash() { level::askForRewardedVideo(runtime(), kRewardNo); }
 

@@ -32,7 +32,7 @@ public:
 private:
     void showCoins();
 
-    Event<>::Id subscription_ = 0;
+    Subscription subscription_;
     int paid_ = 0;
 };
 

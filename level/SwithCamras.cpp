@@ -12,7 +12,7 @@ constexpr double kFindBusDelay = 0.3;
 
 void SwithCamras::start() { invoke("findBus", kFindBusDelay); }
 
-void SwithCamras::findBus() { current_car = Ref<Object>(runtime().findWithTag("Player")); }
+void SwithCamras::findBus() { current_car = Ref<Object>(runtime().findWithTag(tags::Player)); }
 
 void SwithCamras::switch_Camera() {
     if (!current_car) return;

@@ -5,12 +5,12 @@
 #include "platform/PathFollower.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
 namespace {
 
-constexpr const char* kTrafficCarTag = "car1";
 
 // The whole car: the body the collider moves with, or the collider's own
 // object for a car without one.
@@ -20,7 +20,7 @@ Object& carOf(Collider& other) {
 }
 
 bool isTrafficCar(Collider& other) {
-    return other.object().compareTag(kTrafficCarTag) || carOf(other).compareTag(kTrafficCarTag);
+    return other.object().compareTag(names::TrafficCarTag) || carOf(other).compareTag(names::TrafficCarTag);
 }
 
 PathFollower* followerOf(Collider& other) {

@@ -11,7 +11,7 @@ constexpr float kLookDown = 90;
 
 void miniMap::start() { invoke("findBus", kFindBusDelay); }
 
-void miniMap::findBus() { Player = Ref<Object>(runtime().findWithTag("Player")); }
+void miniMap::findBus() { Player = Ref<Object>(runtime().findWithTag(tags::Player)); }
 
 void miniMap::lateUpdate() {
     const Object* bus = Player.get();

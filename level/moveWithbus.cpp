@@ -10,7 +10,7 @@ constexpr double kFindBusDelay = 1;
 
 void moveWithbus::start() { invoke("findBus", kFindBusDelay); }
 
-void moveWithbus::findBus() { bus = Ref<Object>(runtime().findWithTag("Player")); }
+void moveWithbus::findBus() { bus = Ref<Object>(runtime().findWithTag(tags::Player)); }
 
 void moveWithbus::update() {
     const Object* target = bus.get();

@@ -8,6 +8,7 @@
 #include "level/Passengers.h"
 #include "platform/AnimationPlayer.h"
 #include "platform/ui/Image.h"
+#include "state/GameNames.h"
 
 namespace busrun {
 
@@ -24,8 +25,6 @@ constexpr double kTalkingCutAwayAt = 7;
 constexpr double kTalkingGroupGoesAt = 10;
 constexpr double kLevelOneCutAwayAt = 7;
 constexpr double kLevelOneCompleteAt = 13;
-constexpr const char* kWaitingTag = "station1";
-constexpr const char* kTalkingStopTag = "newtrigger";
 
 Object* groupOfLevel(const Ref<Object>& groups) {
     const int level = level::currentLevel();
@@ -52,29 +51,29 @@ void pickupPoints::onTriggerEnter(Collider& other) {
         invoke("showfadecam", kLevelOneCutAwayAt);
         invoke("CompleteLevell", kLevelOneCompleteAt);
     }
-    if (talking && object().compareTag(kTalkingStopTag)) GameManagerU::femaleTalkingBool = true;
+    if (talking && object().compareTag(names::TalkingStopTag)) GameManagerU::femaleTalkingBool = true;
 }
 
 void pickupPoints::EnablePassengers() {
-    for (Object* p : runtime().findAllWithTag(kWaitingTag)) {
+    for (Object* p : runtime().findAllWithTag(names::WaitingPassengersTag)) {
         if (auto* walk = p->get<AnimationPlayer>()) walk->setEnabled(true);
         if (auto* passenger = p->get<Passengers>()) passenger->setEnabled(true);
     }
 }
 
 void pickupPoints::showfadecam() {
-    level::setActive(fadecamera, true);
+    setActive(fadecamera, true);
     invoke("offfadecam", kCutAwaySeconds);
 }
 
-void pickupPoints::offfadecam() { level::setActive(fadecamera, false); }
+void pickupPoints::offfadecam() { setActive(fadecamera, false); }
 
 void pickupPoints::disablepasenger() {
     if (PassengerTrigger* events = PassengerTrigger::instance.get())
         if (Image* ring = events->ParkingImage.get()) ring->setFillAmount(0);
-    level::setActive(StandPasengers, false);
-    level::setActive(currentpoint, false);
-    level::setActive(nextpoint, true);
+    setActive(StandPasengers, false);
+    setActive(currentpoint, false);
+    setActive(nextpoint, true);
 }
 
 void pickupPoints::startplayer() { level::holdBus(runtime(), false); }

@@ -5,7 +5,6 @@
 
 namespace busrun {
 
-using menu::setActive;
 
 void DailyRewardDayWindow::onEnable() {
     const DailyRewardManager* manager = dailyRewardManager.get();

@@ -13,8 +13,7 @@ void DailyRewardExtraCoins::onEnable() {
 }
 
 void DailyRewardExtraCoins::onDisable() {
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(subscription_);
-    subscription_ = 0;
+    subscription_.reset();
 }
 
 void DailyRewardExtraCoins::OnButtonClick() {

@@ -39,7 +39,7 @@ public:
 
 private:
     void onVideoCompleted();
-    Event<>::Id subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

@@ -10,7 +10,6 @@
 
 namespace busrun {
 
-using menu::setActive;
 
 void DailyRewardManager::awake() {
     if (inited) return;

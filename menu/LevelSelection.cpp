@@ -19,7 +19,7 @@ void LevelSelection::start() { runtime().settings().setInt(keys::CurrentLevel, 1
 void LevelSelection::onClickLevel(int Level_No) {
     auto& s = runtime().settings();
     const bool open = s.getInt(keys::unlockLevel(Level_No)) == 1;
-    if (Object* lock = LockImage.get()) lock->setActive(!open);
+    setActive(LockImage, !open);
     if (Button* load = LoadLevelBtn.get()) {
         load->interactable = open;
         const auto picture = static_cast<std::size_t>(Level_No - 1);

@@ -54,10 +54,10 @@ void LevelSelectionDemo::levelSelection(int level) {
 }
 
 void LevelSelectionDemo::GoToBusSelection() {
-    menu::setActive(m_busSelection, true);
-    menu::setActive(m_storeObjects, true);
-    menu::setActive(m_menuUI, false);
-    menu::setActive(m_levelsSelection, false);
+    setActive(m_busSelection, true);
+    setActive(m_storeObjects, true);
+    setActive(m_menuUI, false);
+    setActive(m_levelsSelection, false);
 }
 
 void LevelSelectionDemo::OnClickNext() {

@@ -26,19 +26,13 @@ void Lock::onEnable() {
     subscribe();
 }
 
-void Lock::onDestroy() { unsubscribe(); }
+void Lock::onDestroy() { rewardSubscription_.reset(); }
 
 // Once: the overlay is enabled again on every return to the menu panel,
 // and a second subscription would pay a reward twice.
 void Lock::subscribe() {
-    if (rewardSubscription_ != 0) return;
+    if (rewardSubscription_) return;
     rewardSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { OnRewardedDone(); });
-}
-
-void Lock::unsubscribe() {
-    if (rewardSubscription_ == 0) return;
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(rewardSubscription_);
-    rewardSubscription_ = 0;
 }
 
 void Lock::UnlockLeverFor24h() {

@@ -3,6 +3,7 @@
 // day. The overlay is only ever hidden by code; each menu visit starts with
 // it shown and decides again from the saved time.
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -21,9 +22,8 @@ public:
 
 private:
     void subscribe();
-    void unsubscribe();
 
-    unsigned long long rewardSubscription_ = 0;
+    Subscription rewardSubscription_;
 };
 
 }  // namespace busrun

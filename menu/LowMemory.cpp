@@ -20,7 +20,7 @@ void LowMemory::start() {
     }
     if (watcher) watcher->setEnabled(true);
     runtime().dontDestroyOnLoad(object());
-    if (warningSubscription_ == 0) warningSubscription_ = device.lowMemory.subscribe([this] { shrink(); });
+    if (!warningSubscription_) warningSubscription_ = device.lowMemory.subscribe([this] { shrink(); });
 }
 
 void LowMemory::shrink() {
@@ -30,8 +30,7 @@ void LowMemory::shrink() {
 }
 
 void LowMemory::onDestroy() {
-    if (warningSubscription_ != 0) runtime().device().lowMemory.unsubscribe(warningSubscription_);
-    warningSubscription_ = 0;
+    warningSubscription_.reset();
 }
 
 }  // namespace busrun

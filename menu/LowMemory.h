@@ -3,6 +3,7 @@
 // watcher on the same object runs, the object lives on through scene
 // changes, and every low-memory warning shrinks the resolution to 80 %.
 
+#include "platform/Event.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -20,7 +21,7 @@ public:
 private:
     void shrink();
 
-    unsigned long long warningSubscription_ = 0;
+    Subscription warningSubscription_;
 };
 
 }  // namespace busrun

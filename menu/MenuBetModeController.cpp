@@ -10,7 +10,6 @@
 
 namespace busrun {
 
-using menu::setActive;
 
 void MenuBetModeController::start() {
     GameModeManager* modes = GameModeManager::Instance.get();
@@ -24,7 +23,7 @@ void MenuBetModeController::start() {
 
 void MenuBetModeController::onDestroy() {
     // The manager outlives the menu: it must not call back into it.
-    if (GameModeManager* modes = modes_.get()) modes->Entity_OnGameModeSelected.unsubscribe(modeSubscription_);
+    modeSubscription_.reset();
 }
 
 void MenuBetModeController::onEnable() {
@@ -33,10 +32,8 @@ void MenuBetModeController::onEnable() {
 }
 
 void MenuBetModeController::onDisable() {
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(videoSubscription_);
-    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(noVideoSubscription_);
-    videoSubscription_ = 0;
-    noVideoSubscription_ = 0;
+    videoSubscription_.reset();
+    noVideoSubscription_.reset();
 }
 
 void MenuBetModeController::route(GameMode mode) {

@@ -43,9 +43,9 @@ private:
     void VideoNotGranted();
 
     Ref<GameModeManager> modes_;
-    Event<GameMode>::Id modeSubscription_ = 0;
-    Event<>::Id videoSubscription_ = 0;
-    Event<>::Id noVideoSubscription_ = 0;
+    Subscription modeSubscription_;
+    Subscription videoSubscription_;
+    Subscription noVideoSubscription_;
 };
 
 }  // namespace busrun

@@ -9,11 +9,6 @@ namespace busrun {
 
 namespace menu {
 
-// Shows or hides an object of the scene; nothing when it is missing.
-inline void setActive(const Ref<Object>& o, bool active) {
-    if (Object* obj = o.get()) obj->setActive(active);
-}
-
 void playNextSound();
 void playBackSound();
 // Every coin display shows the wallet again (the level reward panel's coin

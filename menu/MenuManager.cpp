@@ -9,6 +9,7 @@
 #include "modes/GameModeManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/Wallet.h"
 
@@ -16,8 +17,6 @@ namespace busrun {
 
 namespace {
 
-constexpr const char* kLevelScene = "GamePlay";
-constexpr const char* kMusicObject = "Music";
 constexpr double kLevelLoadDelay = 4;
 constexpr double kCloseLoadingDelay = 3;
 constexpr int kMenuCoinsReward = 2;
@@ -25,7 +24,6 @@ constexpr int kMenuCoinsAmount = 1000;
 constexpr int kOfferClosePresses = 2;
 constexpr std::size_t kSoundOn = 0, kSoundOff = 1, kMusicOn = 2, kMusicOff = 3;
 
-bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
 
 void showSprite(const Ref<Image>& image, const std::vector<std::string>& sprites, std::size_t which) {
     if (Image* img = image.get(); img && which < sprites.size()) img->sprite = sprites[which];
@@ -47,14 +45,12 @@ void MenuManager::awake() {
 }
 
 void MenuManager::onEnable() {
-    if (rewardSubscription_ != 0) return;
+    if (rewardSubscription_) return;
     rewardSubscription_ = TarvikAdsManager::OnRewardedAdCompletedEvent.subscribe([this] { Videoreward(); });
 }
 
 void MenuManager::onDisable() {
-    if (rewardSubscription_ == 0) return;
-    TarvikAdsManager::OnRewardedAdCompletedEvent.unsubscribe(rewardSubscription_);
-    rewardSubscription_ = 0;
+    rewardSubscription_.reset();
 }
 
 void MenuManager::onDestroy() {
@@ -112,7 +108,7 @@ void MenuManager::openSavedLevelSelection() {
 }
 
 void MenuManager::setMusicSource(bool on) {
-    Object* music = runtime().find(kMusicObject);
+    Object* music = runtime().find(names::MusicObject);
     if (auto* source = music ? music->get<AudioSource>() : nullptr) source->setEnabled(on);
 }
 
@@ -133,12 +129,12 @@ void MenuManager::update() {
 
 void MenuManager::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelect, bool isQuit, bool isLoading,
                                 bool isStore) {
-    menu::setActive(MenuPanel, isMenu);
-    menu::setActive(SettingPanel, isSetting);
-    menu::setActive(LevelSelectionPanel, isLevelSelect);
-    menu::setActive(QuitPanel, isQuit);
-    menu::setActive(LoadingPanel, isLoading);
-    menu::setActive(StorePanel, isStore);
+    setActive(MenuPanel, isMenu);
+    setActive(SettingPanel, isSetting);
+    setActive(LevelSelectionPanel, isLevelSelect);
+    setActive(QuitPanel, isQuit);
+    setActive(LoadingPanel, isLoading);
+    setActive(StorePanel, isStore);
 }
 
 void MenuManager::ShowMenu() {
@@ -156,15 +152,15 @@ void MenuManager::ShowQuit() {
 }
 
 void MenuManager::showStoreCamera() {
-    menu::setActive(MainCam, false);
-    menu::setActive(StoreCam, true);
+    setActive(MainCam, false);
+    setActive(StoreCam, true);
 }
 
 void MenuManager::OnclickPlay() {
     // The story's route: an event route taken before is left behind.
     m_gameMode = GameMode::STORY_MODE;
     showStoreCamera();
-    menu::setActive(DummyLoading, true);
+    setActive(DummyLoading, true);
     PanelActivity(true, false, true, false, false, false);
     if (LevelSelectionDemo* grid = LevelSelectionDemo::instance.get()) grid->UnlockLevels();
     menu::playNextSound();
@@ -180,25 +176,25 @@ void MenuManager::OnclickStore() {
     // The menu's own panel would hide the showroom: the store screen, with
     // its way back, takes its place.
     PanelActivity(false, false, false, false, false, true);
-    menu::setActive(MainCam, false);
-    menu::setActive(StoreObjects, true);
+    setActive(MainCam, false);
+    setActive(StoreObjects, true);
 }
 
 void MenuManager::StartLoading() { PanelActivity(true, false, false, false, false, false); }
 
 void MenuManager::LoadGamePlay() {
     PanelActivity(false, false, false, false, false, false);
-    menu::setActive(mainloading, true);
+    setActive(mainloading, true);
     invoke("loadlevelMain", kLevelLoadDelay);
     // No timed interstitial over the loading screen.
     if (TarvikAdsManager* ads = TarvikAdsManager::instance.get()) ads->isLoadingScreen = true;
     if (m_gameMode == GameMode::EVENT_MODE && OnPlayScene.hasSubscribers()) OnPlayScene.raise();
 }
 
-void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(kLevelScene); }
+void MenuManager::loadlevelMain() { asyncLoader = runtime().loadSceneAsync(names::GamePlayScene); }
 
 void MenuManager::ShowStore(bool isTrue) {
-    menu::setActive(StoreElements, isTrue);
+    setActive(StoreElements, isTrue);
     if (!isTrue) return;
     if (StoreManager* store = StoreManager::instance.get()) store->delay();
     if (shown(DialoguePanel)) DialoguePanel->setActive(false);
@@ -206,12 +202,12 @@ void MenuManager::ShowStore(bool isTrue) {
 
 void MenuManager::HidesStore() {
     ShowStore(false);
-    menu::setActive(MainCam, true);
+    setActive(MainCam, true);
 }
 
 void MenuManager::showShowroom() {
     showStoreCamera();
-    menu::setActive(StoreObjects, true);
+    setActive(StoreObjects, true);
     ShowStore(true);
     // The short cover of the way into the level grid has done its part.
     CloseLoading();
@@ -234,8 +230,8 @@ void MenuManager::Back() {
         menu::refreshCoins();
     }
     const bool story = !modes || modes->Mode() == GameMode::STORY_MODE;
-    menu::setActive(LevelSelectionPanel, story);
-    menu::setActive(MenuPanel, true);
+    setActive(LevelSelectionPanel, story);
+    setActive(MenuPanel, true);
 }
 
 void MenuManager::OnClickYES() { runtime().device().quit(); }
@@ -278,9 +274,9 @@ void MenuManager::Videoreward() {
 
 // ---- offer panels ---------------------------------------------------------------------
 
-void MenuManager::OpenUnlockLevels() { menu::setActive(UnlockLevelsPanel, true); }
+void MenuManager::OpenUnlockLevels() { setActive(UnlockLevelsPanel, true); }
 
-void MenuManager::OpenUnlockVehicles() { menu::setActive(UnlockVehiclesPanel, true); }
+void MenuManager::OpenUnlockVehicles() { setActive(UnlockVehiclesPanel, true); }
 
 void MenuManager::CloseUnlockLevels() { closeOfferPanel(UnlockLevelsPanel); }
 
@@ -289,12 +285,12 @@ void MenuManager::CloseUnlockVehicles() { closeOfferPanel(UnlockVehiclesPanel); 
 void MenuManager::closeOfferPanel(const Ref<Object>& panel) {
     ++counter;
     if (counter < kOfferClosePresses) return;
-    menu::setActive(panel, false);
+    setActive(panel, false);
     invoke("CloseLoading", kCloseLoadingDelay);
     counter = 0;
 }
 
-void MenuManager::CloseLoading() { menu::setActive(DummyLoading, false); }
+void MenuManager::CloseLoading() { setActive(DummyLoading, false); }
 
 // ---- outbound pages -------------------------------------------------------------------
 

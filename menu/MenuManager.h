@@ -121,7 +121,7 @@ private:
     // Counts a press of either offer panel's close button; the second closes.
     void closeOfferPanel(const Ref<Object>& panel);
 
-    unsigned long long rewardSubscription_ = 0;
+    Subscription rewardSubscription_;
 };
 
 }  // namespace busrun

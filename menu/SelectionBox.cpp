@@ -16,11 +16,11 @@ void SelectionBox::start() {
 
 void SelectionBox::SetBoxActive(bool active) {
     if (Button* b = m_button.get()) b->interactable = active;
-    menu::setActive(m_unlockedPanel, active);
-    menu::setActive(m_unlockButton, !active);
+    setActive(m_unlockedPanel, active);
+    setActive(m_unlockButton, !active);
 }
 
-void SelectionBox::SetSelectionActive(bool active) { menu::setActive(m_selectionObject, active); }
+void SelectionBox::SetSelectionActive(bool active) { setActive(m_selectionObject, active); }
 
 void SelectionBox::SelectLevel() {
     LevelSelectionDemo* grid = LevelSelectionDemo::instance.get();

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "platform/Camera.h"
+#include "platform/Math.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
 
 namespace busrun {
 
 namespace {
-constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 constexpr float kShortestSmoothTime = 0.0001f;
 }  // namespace
 
@@ -36,7 +36,7 @@ void SmoothCamera2D::update() {
 
 Vec3 SmoothCamera2D::viewportToWorld(Vec3 cameraPosition, Quat cameraRotation, float fieldOfView, float aspect,
                                      float vx, float vy, float depth) {
-    const float halfHeight = std::tan(fieldOfView * 0.5f * kDegreesToRadians) * depth;
+    const float halfHeight = std::tan(fieldOfView * 0.5f * kDegToRad) * depth;
     const float halfWidth = halfHeight * aspect;
     const Vec3 forward = cameraRotation * Vec3{0, 0, 1};
     const Vec3 right = cameraRotation * Vec3{1, 0, 0};

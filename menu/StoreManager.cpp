@@ -15,7 +15,6 @@
 
 namespace busrun {
 
-using menu::setActive;
 
 namespace {
 
@@ -280,8 +279,7 @@ void StoreManager::back() { menu::playBackSound(); }
 
 bool StoreManager::openedFromMenu() const {
     const MenuManager* menu = MenuManager::instance.get();
-    const Object* panel = menu ? menu->StorePanel.get() : nullptr;
-    return panel && panel->activeInHierarchy();
+    return menu && busrun::shown(menu->StorePanel);
 }
 
 void StoreManager::LeaveStore() {

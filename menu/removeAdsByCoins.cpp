@@ -20,8 +20,8 @@ void removeAdsByCoins::CheckButtonStatus() {
     const auto& s = runtime().settings();
     TotalCoins = s.getInt(keys::TotalCash, kBalanceWhenMissing);
     const bool canBuy = s.getInt(keys::RemoveAds) != 1 && TotalCoins >= kPrice;
-    menu::setActive(RemoveAdsBuy, canBuy);
-    menu::setActive(LockRemoveads, !canBuy);
+    setActive(RemoveAdsBuy, canBuy);
+    setActive(LockRemoveads, !canBuy);
 }
 
 void removeAdsByCoins::BuyRemoveAdsBy_Coin() {
@@ -35,11 +35,11 @@ void removeAdsByCoins::BuyRemoveAdsBy_Coin() {
 
 void removeAdsByCoins::removeads() {
     menu::refreshCoins();
-    menu::setActive(RemoveAdsBuy, false);
-    menu::setActive(LockRemoveads, true);
+    setActive(RemoveAdsBuy, false);
+    setActive(LockRemoveads, true);
     runtime().settings().setInt(keys::RemoveAds, 1);
     KWDAdsManager::HideBannerAdIngame(runtime());
-    menu::setActive(RemoveAdsbutton, false);
+    setActive(RemoveAdsbutton, false);
     object().setActive(false);
 }
 

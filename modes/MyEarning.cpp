@@ -23,7 +23,7 @@ void MyEarning::onEnable() {
         label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash, kShownWithoutWallet));
 }
 
-void MyEarning::onDisable() { rewardEvent().unsubscribe(subscription_); }
+void MyEarning::onDisable() { subscription_.reset(); }
 
 void MyEarning::UpdateCash() {
     if (Text* label = earningText.get()) label->text = "$" + std::to_string(runtime().settings().getInt(keys::TotalCash));

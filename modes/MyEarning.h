@@ -26,7 +26,7 @@ public:
     static void describe(Describe<MyEarning>& d);
 
 private:
-    Event<>::Id subscription_ = 0;
+    Subscription subscription_;
 };
 
 }  // namespace busrun

@@ -8,6 +8,16 @@
 
 namespace busrun {
 
+// The clips the window has sounds for, by name.
+namespace clips {
+inline constexpr const char* Engine = "engine";
+inline constexpr const char* EngineStart = "engine_start";
+inline constexpr const char* Horn = "horn";
+inline constexpr const char* ClickNext = "click_next";
+inline constexpr const char* ClickBack = "click_back";
+inline constexpr const char* Music = "music";
+}  // namespace clips
+
 // The one listener of the game: pausing it silences every source.
 struct AudioListener {
     bool paused = false;

@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Tags.h"
 
 namespace busrun {
 
@@ -139,7 +140,7 @@ private:
 
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = tags::Untagged;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     Object* parent_;
@@ -147,5 +148,14 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Shows or hides the object a reference holds; nothing when it is gone.
+inline void setActive(const Ref<Object>& o, bool active) {
+    if (Object* obj = o.get()) obj->setActive(active);
+}
+
+// Whether the object a reference holds is there and shown: active, and so
+// are all its parents.
+inline bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace busrun

@@ -13,6 +13,9 @@ namespace busrun {
 class Shape : public Behaviour<Shape> {
 public:
     static constexpr const char* kClassName = "Shape";
+    // Shaders a material slot may name.
+    static constexpr const char* kSolidShader = "Legacy Shaders/Diffuse";
+    static constexpr const char* kSeeThroughShader = "Transparent/Diffuse";
     enum class Kind { Box = 0, Cylinder = 1, Plane = 2, Sphere = 3 };
 
     Kind kind = Kind::Box;
@@ -21,7 +24,7 @@ public:
     // The shader of each material slot, by name ("Legacy Shaders/Diffuse",
     // "Transparent/Diffuse", ...); the renderer draws the shape with the
     // first one and tints it with color.
-    std::vector<std::string> materialShaders{"Legacy Shaders/Diffuse"};
+    std::vector<std::string> materialShaders{kSolidShader};
 
     static void describe(Describe<Shape>& d) {
         d.field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color)

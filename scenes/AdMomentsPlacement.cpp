@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/ScreenLoader.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -115,7 +116,7 @@ void placeOnLevelLoading(Scene& scene) {
     auto& ads = cover->add<Earlyload>();
     ads.popups = found(scene, kMenuPopups);
     ads.sc = kMenuCode;
-    Object* menuObject = findInScene(scene, "Menu");
+    Object* menuObject = findInScene(scene, names::MenuObject);
     if (MenuManager* menu = menuObject ? menuObject->get<MenuManager>() : nullptr) {
         ads.adicons = {Ref<Object>(screens.place("adIcons", *cover, "AdIcons"))};
         ScreenOperations ops;

@@ -13,6 +13,8 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/Assets.h"
 #include "scenes/TownBuilder.h"
+#include "platform/Tags.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -44,16 +46,6 @@ Color colourOf(const json& entry, const std::string& what) {
     return content::color(entry, "color", what);
 }
 
-Shape& part(Object& parent, const std::string& name, Shape::Kind kind, Vec3 size, Vec3 at, Color c) {
-    Object& o = parent.createChild(name);
-    o.transform().setLocalPosition(at);
-    auto& s = o.add<Shape>();
-    s.kind = kind;
-    s.size = size;
-    s.color = c;
-    return s;
-}
-
 std::vector<Vec3> wheelPlaces(float length) {
     const float front = length * 0.5f - kOverhangFront;
     const float rear = -(length * 0.5f - kOverhangRear);
@@ -71,16 +63,16 @@ AudioSource& sound(Object& bus, const std::string& name, const std::string& clip
 // The bus's looks: body in its paint, the window band all round and the
 // wheels; returns the wheel objects, in the order of wheelPlaces().
 std::vector<Object*> addLooks(Object& bus, float length, float height, int decks, Color paint) {
-    part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, {0, kBodyBottom + height * 0.5f, 0}, paint);
+    content::part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, {0, kBodyBottom + height * 0.5f, 0}, paint);
     // The window band all round; its material slots follow the bus models
     // (the in-cab camera makes the right one see-through).
-    Shape& glass = part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
-                        {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
-    glass.object().setTag("Glass");
-    glass.materialShaders = {"Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse", "Legacy Shaders/Diffuse"};
+    Object& band = content::part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
+                                 {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
+    band.setTag(names::GlassTag);
+    band.get<Shape>()->materialShaders = {Shape::kSolidShader, Shape::kSolidShader, Shape::kSolidShader};
     if (decks > 1)
-        part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
-             {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
+        content::part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
+                      {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
 
     std::vector<Object*> wheels;
     for (const Vec3& at : wheelPlaces(length)) {
@@ -88,8 +80,8 @@ std::vector<Object*> addLooks(Object& bus, float length, float height, int decks
         // a cylinder stands on its y axis, so the tyre lies on its side.
         Object& wheel = bus.createChild("Wheel" + std::to_string(wheels.size()));
         wheel.transform().setLocalPosition(at);
-        Shape& tyre = part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
-        tyre.object().transform().setLocalEuler({0, 0, 90});
+        Object& tyre = content::part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
+        tyre.transform().setLocalEuler({0, 0, 90});
         wheels.push_back(&wheel);
     }
     return wheels;
@@ -121,7 +113,7 @@ Object& buildBusModel(Object& parent, const json& entry, const std::string& what
 
 Object& buildBus(Object& parent, const json& entry, const std::string& what, const BusStats& stats) {
     Object& bus = parent.createChild(nameOf(entry, what));
-    bus.setTag("Player");
+    bus.setTag(tags::Player);
     const float length = lengthOf(entry, what);
     const int decks = decksOf(entry, what);
     const float height = heightOf(decks);
@@ -138,9 +130,9 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what, con
     vehicle.wheelPositions = wheelPlaces(length);
     vehicle.topSpeedKmh = stats.topSpeedKmh;
     vehicle.enginePowerKw = stats.powerKw;
-    vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", "engine", true));
-    vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", "engine_start", false));
-    vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", "horn", false));
+    vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", clips::Engine, true));
+    vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", clips::EngineStart, false));
+    vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", clips::Horn, false));
 
     for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
 

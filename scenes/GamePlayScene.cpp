@@ -17,6 +17,7 @@
 #include "level/miniMap.h"
 #include "level/moveWithbus.h"
 #include "platform/Animator.h"
+#include "platform/Tags.h"
 #include "platform/ActiveMirror.h"
 #include "platform/AnimatorVisibility.h"
 #include "platform/ui/Scrollbar.h"
@@ -338,7 +339,7 @@ void buildScreens(Object& canvas, GameManagerU& gm, const json& doc) {
 // minimap camera and the minimap's bus marker.
 void buildCameras(Scene& scene) {
     Object& main = scene.create("MainCamera");
-    main.setTag("MainCamera");
+    main.setTag(tags::MainCamera);
     main.add<Camera>();
     main.add<VehicleCamera>();
     main.add<InCabOverlay>();

@@ -76,6 +76,7 @@
 #include "scenes/RoadGraph.h"
 #include "scenes/SpeedSignFace.h"
 #include "scenes/TownBuilder.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -83,8 +84,6 @@ namespace {
 
 using namespace content;
 
-constexpr const char* kStopTag = "stand";
-constexpr const char* kWaitingTag = "station1";
 // The stops keep one passenger group per level 1 to 20; later levels show none.
 constexpr int kPassengerGroups = 20;
 constexpr float kMarkerShaft = 2;
@@ -99,17 +98,12 @@ constexpr Vec3 kCutAwayAt{-6, 3, 14};
 constexpr int kCutAwayDepth = 2;
 constexpr const char* kWaterLook = "water";
 constexpr Color kWaterColor{0.15f, 0.35f, 0.7f, 1};
-constexpr const char* kWaterTag = "water";
 constexpr float kWaterBedDepth = 0.3f;  // under the road, clear of the wheels
 constexpr const char* kPersonLook = "person";
-constexpr const char* kPersonTag = "people";
 constexpr Vec3 kPersonSize{0.6f, 1.7f, 0.4f};
 constexpr float kEventSpare = 2;  // metres wider than the road
 constexpr const char* kTollLook = "toll";
-constexpr const char* kSecondTollTag = "tollplaza2";
-constexpr const char* kRefuelTag = "refuelpoint";
 constexpr const char* kSpeedSignLook = "sign";
-constexpr const char* kSpeedSignTag = "speedLimit";
 // The barrier stands this far on from the plaza's volume: at a careful
 // driver's speed the bus is well short of it when it opens.
 constexpr float kBarrierAhead = 12;
@@ -225,12 +219,12 @@ private:
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const std::string where = item(in("stops"), k);
             Object& stop = stopVolume(entries[k], where);
-            stop.setTag(entries[k].contains("tag") ? text(entries[k], "tag", where) : kStopTag);
+            stop.setTag(entries[k].contains("tag") ? text(entries[k], "tag", where) : names::StopTag);
             Object& m = marker(stop);
             m.setActive(k == 0);
             Object& door = stop.createChild("Door");
             door.transform().setLocalPosition(look_.door);
-            Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where, kPassengers), kWaitingTag);
+            Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where, kPassengers), names::WaitingPassengersTag);
             walkTo(groups, door);
             auto& pickup = stop.add<pickupPoints>();
             pickup.StandPasengers = Ref<Object>(groups);
@@ -266,7 +260,7 @@ private:
     }
 
     static Object& cutAway(Object& stop) {
-        Object& view = stop.createChild("FadeCamera");
+        Object& view = stop.createChild(names::FadeCameraObject);
         view.transform().setLocalPosition(kCutAwayAt);
         auto& camera = view.add<Camera>();
         camera.depth = kCutAwayDepth;
@@ -357,7 +351,7 @@ private:
             // Across the whole road, however wide, with room for a route that
             // drifts across its lane.
             volume(e, {std::max(look_.eventVolume.x, roadWidth(at)) + kEventSpare, look_.eventVolume.y, look_.eventVolume.z});
-            if (e.compareTag(kRefuelTag)) route_.pumpIndices.push_back(at);
+            if (e.compareTag(names::RefuelPointTag)) route_.pumpIndices.push_back(at);
             const std::string look = text(entries[k], "look", where);
             if (look == kWaterLook) water(e, optionalFlag(entries[k], "bed", where), height);
             else if (look == kPersonLook) person(e, across != 0);
@@ -374,7 +368,7 @@ private:
         part(e, "Water", Shape::Kind::Box, {look_.eventVolume.x, 0.05f, look_.eventVolume.z}, {0, 0.03f, 0}, kWaterColor);
         if (!deep) return;
         Object& bed = e.createChild("WaterBed");
-        bed.setTag(kWaterTag);
+        bed.setTag(names::WaterTag);
         bed.transform().setLocalPosition({0, -kWaterBedDepth - height, 0});
         bed.add<Rigidbody>().setKinematic(true);
         auto& c = bed.add<Collider>();
@@ -386,7 +380,7 @@ private:
     // side: a bus that reaches them fails the level.
     void person(Object& e, bool beside) {
         Object& p = e.createChild("Person");
-        p.setTag(kPersonTag);
+        p.setTag(names::PeopleTag);
         const Collider* reach = e.get<Collider>();
         const float farSide = reach ? reach->size.x * 0.5f - kPersonSize.x : look_.laneOffset;
         p.transform().setLocalPosition({beside ? farSide : look_.laneOffset, 0, 0});
@@ -406,7 +400,7 @@ private:
         barrier.transform().setLocalPosition({halfRoad, kArmHeight, kBarrierAhead});
         barrier.add<Animator>().setEnabled(false);
         auto& gate = barrier.add<TollBarrier>();
-        gate.second = e.compareTag(kSecondTollTag);
+        gate.second = e.compareTag(names::SecondTollPlazaTag);
         // The arm pivots at the kerb and reaches across to the centre line.
         const float length = halfRoad;
         Object& arm = barrier.createChild("Arm");
@@ -432,7 +426,7 @@ private:
             part(side, "Plate", Shape::Kind::Box, plate, plateAt, c);
             return;
         }
-        if (!e.compareTag(kSpeedSignTag)) fail(where + ".tag", std::string("a sign is a speed-limit sign: tag it ") + kSpeedSignTag);
+        if (!e.compareTag(names::SpeedLimitTag)) fail(where + ".tag", std::string("a sign is a speed-limit sign: tag it ") + names::SpeedLimitTag);
         Object& holder = side.createChild("Plate");
         holder.transform().setLocalPosition(plateAt);
         const SpeedSignLook face{plate.x, plate.z, color(l, "rim", lookWhere), c, color(l, "digits", lookWhere)};

@@ -13,9 +13,9 @@ namespace busrun::scenes {
 void registerAll(Runtime& runtime) {
     runtime.registerScene({kStartup, kStartupIndex, {}, buildStartup});
     // The bet failure screen names the menu by its path.
-    runtime.registerScene({kMenu, kMenuIndex, {"GameScenes/Menu"}, buildMenu});
+    runtime.registerScene({kMenu, kMenuIndex, {names::MenuSceneAlias}, buildMenu});
     // The next-level route names the level scene in lower case.
-    runtime.registerScene({kGamePlay, kGamePlayIndex, {"gameplay"}, buildGamePlay});
+    runtime.registerScene({kGamePlay, kGamePlayIndex, {names::GamePlaySceneAlias}, buildGamePlay});
 }
 
 void createLongLivedServices(Runtime& runtime) {

@@ -1,6 +1,8 @@
 #pragma once
 // The game's scenes, by name and build index.
 
+#include "state/GameNames.h"
+
 namespace busrun {
 
 class Runtime;
@@ -8,9 +10,9 @@ class Scene;
 
 namespace scenes {
 
-inline constexpr const char* kStartup = "Startup";
-inline constexpr const char* kMenu = "Menu";
-inline constexpr const char* kGamePlay = "GamePlay";
+inline constexpr const char* kStartup = names::StartupScene;
+inline constexpr const char* kMenu = names::MenuScene;
+inline constexpr const char* kGamePlay = names::GamePlayScene;
 inline constexpr int kStartupIndex = 0;
 inline constexpr int kMenuIndex = 1;
 inline constexpr int kGamePlayIndex = 2;

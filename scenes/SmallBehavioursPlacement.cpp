@@ -21,14 +21,13 @@
 #include "platform/physics/Collider.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/TownBuilder.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
 namespace {
 
-constexpr const char* kTalkingStopTag = "newtrigger";
 constexpr const char* kDoorName = "Door";
-constexpr const char* kClosedFlag = "reverseAnim";
 constexpr Vec3 kExtraCubeSize{4, 4, 4};
 // The talking passenger waits this far ahead of the stop's door and walks
 // about 2 metres of it.
@@ -106,10 +105,10 @@ void addDoor(Object& bus) {
     content::part(door, "Doorway", Shape::Kind::Box, kDoorSize, {}, kDoorway);
     Object& leaf = content::part(door, "Leaf", Shape::Kind::Box, kDoorSize, {kDoorSize.x, 0, 0}, kDoorLeaf);
     // Closed until a stop opens it.
-    door.add<Animator>().setBool(kClosedFlag, true);
+    door.add<Animator>().setBool(names::ReverseAnimFlag, true);
     auto& looks = door.add<AnimatorVisibility>();
     looks.target = Ref<Object>(leaf);
-    looks.parameter = kClosedFlag;
+    looks.parameter = names::ReverseAnimFlag;
     door.add<AnimControl>();
 }
 
@@ -142,9 +141,9 @@ void placeOnBuses(GameManagerU& level) {
 // get on or off: the door opens then and closes by itself.
 void placeOnStops(Object& levels) {
     eachUnder(levels, [](Object& o) {
-        if (o.name() == "FadeCamera") o.add<CustomEventTriggers>().OnEnableEvent.subscribe(openDriversDoor);
+        if (o.name() == names::FadeCameraObject) o.add<CustomEventTriggers>().OnEnableEvent.subscribeForever(openDriversDoor);
         if (o.name() == "Marker") o.add<Rotate>();
-        if (o.compareTag(kTalkingStopTag)) addTalkingPassenger(o);
+        if (o.compareTag(names::TalkingStopTag)) addTalkingPassenger(o);
     });
 }
 

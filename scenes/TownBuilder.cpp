@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Assets.h"
 #include "scenes/RoadGraph.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -510,7 +511,7 @@ private:
         const float radius = number(car_, "wheelRadius", where);
         const float tyre = number(car_, "wheelWidth", where);
         const float ride = number(car_, "rideHeight", where);
-        car.setTag("car1");
+        car.setTag(names::TrafficCarTag);
         auto& rb = car.add<Rigidbody>();
         rb.useGravity = false;
         rb.setKinematic(true);

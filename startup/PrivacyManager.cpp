@@ -6,6 +6,7 @@
 #include "ads/ZentivoAds.h"
 #include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
+#include "state/GameNames.h"
 #include "state/SavedKeys.h"
 #include "state/SavedState.h"
 #include "state/Wallet.h"
@@ -15,7 +16,6 @@ namespace busrun {
 namespace {
 
 constexpr int kMenuIndex = 1;
-constexpr const char* kMenuScene = "Menu";
 constexpr double kAdsDelay = 2;
 constexpr double kNextOfferDelay = 2;
 constexpr float kActivateAt = 0.9f;
@@ -56,8 +56,8 @@ void PrivacyManager::start() {
     // Consent is asked for, not assumed: until it has been given once, the
     // privacy panel waits for Accept().
     if (runtime().settings().getInt(keys::PrivacyAccepted) != 1) {
-        menu::setActive(llloading, false);
-        menu::setActive(privacypanal, true);
+        setActive(llloading, false);
+        setActive(privacypanal, true);
         return;
     }
     LoadingGame();
@@ -100,15 +100,15 @@ void PrivacyManager::OpenPrivacy() { runtime().links().open(privacyPolicyUrl, ru
 
 void PrivacyManager::LoadingGame() {
     recordConsent();
-    menu::setActive(llloading, true);
+    setActive(llloading, true);
     Onloadingcross();
 }
 
 void PrivacyManager::recordConsent() {
     runtime().settings().setInt(keys::PrivacyAccepted, 1);
-    menu::setActive(llloading, false);
+    setActive(llloading, false);
     if (Text* t = m_Text.get()) t->text = kLoadingText;
-    menu::setActive(privacypanal, false);
+    setActive(privacypanal, false);
 }
 
 void PrivacyManager::Onloadingcross() { invoke("loadads", kAdsDelay); }
@@ -132,7 +132,7 @@ void PrivacyManager::LoadScene() { startRoutine(loadMenuWithProgress()); }
 
 Routine PrivacyManager::loadMenuWithProgress() {
     co_await NextFrame{};
-    menuLoad_ = runtime().loadSceneAsync(kMenuScene);
+    menuLoad_ = runtime().loadSceneAsync(names::MenuScene);
     menuLoad_->allowSceneActivation = false;
     runtime().log().line("Pro :" + numberText(menuLoad_->progress()));
     while (!menuLoad_->isDone()) {
@@ -145,9 +145,9 @@ Routine PrivacyManager::loadMenuWithProgress() {
 // ---- the coin offers ----------------------------------------------------------------------
 
 void PrivacyManager::showOffers(bool removeAds, bool allLevels, bool allBuses) {
-    menu::setActive(afterremoveadspanel, removeAds);
-    menu::setActive(afterunloclalllevelspanel, allLevels);
-    menu::setActive(afterunlockallbussespanel, allBuses);
+    setActive(afterremoveadspanel, removeAds);
+    setActive(afterunloclalllevelspanel, allLevels);
+    setActive(afterunlockallbussespanel, allBuses);
 }
 
 // Ad removal bought in the menu counts as taken here too.
@@ -162,7 +162,7 @@ void PrivacyManager::OpenOfferSequence() {
     if (!isSet(s, keys::BoughtThroughCoinsUnlockAllLevels)) return showOffers(false, true, false);
     if (!isSet(s, keys::BoughtThroughCoinsUnlockAllBuses)) return showOffers(false, false, true);
     showOffers(false, false, false);
-    menu::setActive(llloading, true);
+    setActive(llloading, true);
     Onloadingcross();
 }
 
@@ -170,7 +170,7 @@ bool PrivacyManager::pay() {
     auto& s = runtime().settings();
     const int coins = s.getInt(keys::TotalCash);
     if (coins < kOfferPrice) {
-        menu::setActive(InSufficentCoins, true);
+        setActive(InSufficentCoins, true);
         return false;
     }
     wallet::add(s, -kOfferPrice);
@@ -179,7 +179,7 @@ bool PrivacyManager::pay() {
 
 void PrivacyManager::boughtoncoinsra() {
     if (!pay()) return;
-    menu::setActive(congratspanelra, true);
+    setActive(congratspanelra, true);
     setAll(runtime().settings(), {keys::AdsUnlock, keys::RemoveAds, keys::BoughtThroughCoinsRemoveAds});
     KWDAdsManager::HideBannerAdIngame(runtime());
     invoke("one", kNextOfferDelay);
@@ -187,7 +187,7 @@ void PrivacyManager::boughtoncoinsra() {
 
 void PrivacyManager::boughtoncoinslev() {
     if (!pay()) return;
-    menu::setActive(congratspanellev, true);
+    setActive(congratspanellev, true);
     auto& s = runtime().settings();
     openAllLevels(s, runtime().log());
     setAll(s, {keys::LevelsUnlock, keys::BoughtThroughCoinsUnlockAllLevels});
@@ -196,7 +196,7 @@ void PrivacyManager::boughtoncoinslev() {
 
 void PrivacyManager::boughtoncoinsbus() {
     if (!pay()) return;
-    menu::setActive(congratspanelbus, true);
+    setActive(congratspanelbus, true);
     auto& s = runtime().settings();
     for (int bus = 1; bus <= kLastBus; ++bus) s.setInt(keys::playerLock(bus), 1);
     setAll(s, {keys::PlayerLocksssss, keys::BoughtThroughCoinsUnlockAllBuses, keys::UnlockAll, keys::BoughtTenThousandCoinss,
@@ -207,20 +207,20 @@ void PrivacyManager::boughtoncoinsbus() {
 
 void PrivacyManager::one() {
     if (isSet(runtime().settings(), keys::BoughtThroughCoinsUnlockAllLevels)) return two();
-    menu::setActive(congratspanelra, false);
+    setActive(congratspanelra, false);
     showOffers(false, true, false);
 }
 
 void PrivacyManager::two() {
     if (isSet(runtime().settings(), keys::BoughtThroughCoinsUnlockAllBuses)) return three();
-    menu::setActive(congratspanellev, false);
+    setActive(congratspanellev, false);
     showOffers(false, false, true);
 }
 
 void PrivacyManager::three() {
-    menu::setActive(congratspanelbus, false);
+    setActive(congratspanelbus, false);
     showOffers(false, false, false);
-    menu::setActive(llloading, true);
+    setActive(llloading, true);
     Onloadingcross();
 }
 

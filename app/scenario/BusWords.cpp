@@ -8,6 +8,7 @@
 #include "app/scenario/ScenarioWords.h"
 #include "level/Autopilot.h"
 #include "platform/Runtime.h"
+#include "platform/Tags.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -48,7 +49,7 @@ void autopilot(const Command& c) {
     Autopilot* pilot = pilots.empty() ? nullptr : static_cast<Autopilot*>(pilots.front());
     if (!pilot) {
         if (onOff == "off") return;
-        Object* bus = c.runtime().findWithTag("Player");
+        Object* bus = c.runtime().findWithTag(tags::Player);
         if (!bus) throw ScriptError(kNoBus);
         pilot = &bus->add<Autopilot>();
     }
@@ -58,7 +59,7 @@ void autopilot(const Command& c) {
 }
 
 void teleport(const Command& c) {
-    Object* bus = c.runtime().findWithTag("Player");
+    Object* bus = c.runtime().findWithTag(tags::Player);
     if (!bus) throw ScriptError(kNoBus);
     const Object& to = c.runner.resolve(c.arg(0));
     const Vec3 heading = to.transform().eulerAngles();
@@ -74,7 +75,7 @@ void teleport(const Command& c) {
 }
 
 void launch(const Command& c) {
-    Object* bus = c.runtime().findWithTag("Player");
+    Object* bus = c.runtime().findWithTag(tags::Player);
     auto* body = bus ? bus->get<Rigidbody>() : nullptr;
     if (!body) throw ScriptError(kNoBus);
     const double kmh = number(c.arg(0), "KMH");

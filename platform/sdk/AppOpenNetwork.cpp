@@ -351,7 +351,7 @@ void AppOpenNetwork::connect(Device& device) {
 
 void AppOpenNetwork::disconnect() {
     if (device_ == nullptr) return;
-    device_->applicationPause.unsubscribe(pauseSubscription_);
+    pauseSubscription_.reset();
     device_ = nullptr;
 }
 

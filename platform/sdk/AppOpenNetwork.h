@@ -216,7 +216,7 @@ private:
     std::shared_ptr<AppOpenNetworkCore> core_;
     AppState appState_ = AppState::Foreground;
     Device* device_ = nullptr;
-    Event<bool>::Id pauseSubscription_ = 0;
+    Subscription pauseSubscription_;
 };
 
 }  // namespace busrun

@@ -15,6 +15,11 @@ namespace busrun {
 class Image : public Behaviour<Image> {
 public:
     static constexpr const char* kClassName = "Image";
+    // The plain button face.
+    static constexpr const char* kButtonSprite = "button";
+    // The cab's frame round the in-cab view: drawn as a border only, the
+    // road shows through it.
+    static constexpr const char* kCabFrameSprite = "bus_interior";
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial = 2 };
 
     std::string sprite;

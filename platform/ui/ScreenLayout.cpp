@@ -35,9 +35,6 @@ constexpr int kSamplesPerSide = 8;
 // The 3D check looks at no more than this many shapes of an object.
 constexpr std::size_t kMaxShapesLooked = 64;
 
-// The cab's frame is drawn as a border only: the road shows through it.
-constexpr const char* kFrameSprite = "bus_interior";
-
 // A rect the size of the whole reference screen means "the whole screen":
 // it stretches to its parent, so on a wider window a full-screen panel
 // still covers it and its children anchor to the window's real edges.
@@ -89,7 +86,7 @@ bool drawsSomething(const Object& o) {
 
 bool hidesBeneath(const Object& o) {
     const Image* img = o.get<Image>();
-    return img && img->fillAmount() >= 1 && img->color.a >= kOpaqueAlpha && img->sprite != kFrameSprite;
+    return img && img->fillAmount() >= 1 && img->color.a >= kOpaqueAlpha && img->sprite != Image::kCabFrameSprite;
 }
 
 // Lays out the loaded scenes: popups wait until everything else is placed.

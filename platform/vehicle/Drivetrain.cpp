@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Math.h"
+
 namespace busrun {
 
 namespace {
@@ -44,7 +46,7 @@ constexpr float kReverseTopSpeedKmh = 20;
 constexpr float kLimiterBandKmh = 2;  // drive fades to nothing over this band below the limit
 
 constexpr float kMetresPerSecondToKmh = 3.6f;
-constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * 3.14159265f);
+constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * kPi);
 constexpr float kWattsPerKw = 1000;
 
 // Watts per N m of plateau torque at the engine speed of peak power.

@@ -40,10 +40,7 @@ void acceptedBefore(GameSession& game) { game.run("prefs int PrivacyAccepted 1")
 class RewardScreen {
 public:
     RewardScreen(Runtime& runtime, int number, std::vector<std::string>& calls, Event<>& event)
-        : runtime_(runtime), number_(number), calls_(calls), event_(event) {
-        id_ = event_.subscribe([this] { onReward(); });
-    }
-    ~RewardScreen() { event_.unsubscribe(id_); }
+        : runtime_(runtime), number_(number), calls_(calls), subscription_(event.subscribe([this] { onReward(); })) {}
     int paid = 0;
 
 private:
@@ -56,8 +53,7 @@ private:
     Runtime& runtime_;
     int number_;
     std::vector<std::string>& calls_;
-    Event<>& event_;
-    Event<>::Id id_;
+    Subscription subscription_;
 };
 
 class AdService : public ::testing::Test {
@@ -143,7 +139,7 @@ TEST_F(AdService, NoVideoAvailableAsksForOneAndPaysNobody) {
 // without a reward, once per video, and never of one that paid.
 TEST_F(AdService, EveryRewardedVideoThatGrantsNothingIsAnnouncedOnce) {
     int notGranted = 0;
-    const auto id = TarvikAdsManager::OnRewardedAdNotGrantedEvent.subscribe([&notGranted] { ++notGranted; });
+    const Subscription counting = TarvikAdsManager::OnRewardedAdNotGrantedEvent.subscribe([&notGranted] { ++notGranted; });
     struct Case {
         const char* name;
         std::function<void()> ask;
@@ -180,7 +176,6 @@ TEST_F(AdService, EveryRewardedVideoThatGrantsNothingIsAnnouncedOnce) {
         game.seconds(0.5);
         EXPECT_EQ(notGranted, c.announced);
     }
-    TarvikAdsManager::OnRewardedAdNotGrantedEvent.unsubscribe(id);
 }
 
 TEST_F(AdService, ImpressionRevenueIsReportedInFull) {

@@ -42,17 +42,17 @@ struct Recorder {
         return [this](AppOpenLoadResult result) { results.push_back(std::move(result)); };
     }
     void watch(AppOpenAd& ad) {
-        ad.presented.subscribe([this] { notes.push_back("presented"); });
-        ad.impression.subscribe([this] { notes.push_back("impression"); });
-        ad.paid.subscribe([this](AdValue value) {
+        ad.presented.subscribeForever([this] { notes.push_back("presented"); });
+        ad.impression.subscribeForever([this] { notes.push_back("impression"); });
+        ad.paid.subscribeForever([this](AdValue value) {
             notes.push_back("paid");
             values.push_back(value);
         });
-        ad.failedToPresent.subscribe([this](AppOpenError error) {
+        ad.failedToPresent.subscribeForever([this](AppOpenError error) {
             notes.push_back("failedToPresent");
             presentErrors.push_back(error);
         });
-        ad.dismissed.subscribe([this] { notes.push_back("dismissed"); });
+        ad.dismissed.subscribeForever([this] { notes.push_back("dismissed"); });
     }
 };
 
@@ -318,7 +318,7 @@ TEST(AppOpenNetwork, AppStateFollowsTheDevicePauseEvent) {
     std::vector<AppState> states;
     {
         AppOpenNetwork network;
-        network.appStateChanged.subscribe([&](AppState s) { states.push_back(s); });
+        network.appStateChanged.subscribeForever([&](AppState s) { states.push_back(s); });
         network.connect(device);
         device.applicationPause.raise(true);
         device.applicationPause.raise(true);  // no change, no notification
@@ -335,7 +335,7 @@ TEST(AppOpenNetwork, AppStateFollowsTheDevicePauseEvent) {
 TEST(AppOpenNetwork, InitializationCompletesOnceFromUpdate) {
     AppOpenNetwork network;
     int completions = 0;
-    network.initializationComplete.subscribe([&] { ++completions; });
+    network.initializationComplete.subscribeForever([&] { ++completions; });
     network.initialize();
     network.initialize();
     EXPECT_EQ(completions, 0);

@@ -35,7 +35,7 @@ protected:
 TEST_F(DrivingControls, TheEngineButtonStartsTheLevelOnceAndTogglesTheEngine) {
     drive(5);
     int started = 0;
-    GameModeManager::Instance->OnGameStated.subscribe([&] { ++started; });
+    const Subscription counting = GameModeManager::Instance->OnGameStated.subscribe([&] { ++started; });
     expect("shown enginePanel == true");
 
     run("click engineButton");

@@ -51,7 +51,7 @@ TEST_F(GameModes, TheNewestManagerReplacesTheOlderAndStartsFresh) {
 TEST_F(GameModes, EverySelectionIsAnnouncedEvenOfTheSameModeAndUnchecked) {
     auto& m = *GameModeManager::Instance;
     std::vector<GameMode> seen;
-    m.Entity_OnGameModeSelected.subscribe([&](GameMode g) { seen.push_back(g); });
+    m.Entity_OnGameModeSelected.subscribeForever([&](GameMode g) { seen.push_back(g); });
     auto* controller = runtime.findComponent<GameModeController>();
     ASSERT_NE(controller, nullptr);
     controller->SelectMode(1);

@@ -42,10 +42,10 @@ std::string codeName(AdErrorCode code) {
 // Every notification as one line, in the order raised.
 void recordAll(MediationNetwork& n, std::vector<std::string>& seen) {
     auto plain = [&seen](Event<>& event, std::string name) {
-        event.subscribe([&seen, name] { seen.push_back(name); });
+        event.subscribeForever([&seen, name] { seen.push_back(name); });
     };
     auto failure = [&seen](Event<AdError>& event, std::string name) {
-        event.subscribe([&seen, name](AdError e) { seen.push_back(name + ":" + codeName(e.code)); });
+        event.subscribeForever([&seen, name](AdError e) { seen.push_back(name + ":" + codeName(e.code)); });
     };
     plain(n.initCompleted, "initCompleted");
     failure(n.initFailed, "initFailed");
@@ -62,19 +62,19 @@ void recordAll(MediationNetwork& n, std::vector<std::string>& seen) {
     plain(n.interstitialShowSucceeded, "interstitialShowSucceeded");
     failure(n.interstitialShowFailed, "interstitialShowFailed");
     plain(n.interstitialClosed, "interstitialClosed");
-    n.rewardedVideoAvailabilityChanged.subscribe(
+    n.rewardedVideoAvailabilityChanged.subscribeForever(
         [&seen](bool available) { seen.push_back(std::string("rewardedAvailable:") + (available ? "true" : "false")); });
     failure(n.rewardedVideoLoadFailed, "rewardedLoadFailed");
     plain(n.rewardedVideoOpened, "rewardedOpened");
     plain(n.rewardedVideoClicked, "rewardedClicked");
     plain(n.rewardedVideoStarted, "rewardedStarted");
     plain(n.rewardedVideoEnded, "rewardedEnded");
-    n.rewardedVideoRewarded.subscribe([&seen](RewardedPlacement r) {
+    n.rewardedVideoRewarded.subscribeForever([&seen](RewardedPlacement r) {
         seen.push_back("rewarded:" + r.placementName + "/" + r.rewardName + "/" + std::to_string(r.rewardAmount));
     });
     plain(n.rewardedVideoClosed, "rewardedClosed");
     failure(n.rewardedVideoShowFailed, "rewardedShowFailed");
-    n.impressionDataReady.subscribe([&seen](ImpressionData d) { seen.push_back("impression:" + d.placement); });
+    n.impressionDataReady.subscribeForever([&seen](ImpressionData d) { seen.push_back("impression:" + d.placement); });
 }
 
 AdNetworkSettings testSettings() {
@@ -247,7 +247,7 @@ TEST_F(MediationNetworkTest, ALoadAskedForInAHandlerCompletesInALaterUpdate) {
     AdNetworkSettings settings = testSettings();
     settings.interstitial.loadLatency = 0.0;
     start(settings);
-    network->interstitialClosed.subscribe([this] { network->loadInterstitial(); });
+    network->interstitialClosed.subscribeForever([this] { network->loadInterstitial(); });
     network->loadInterstitial();
     network->update(0.0);
     network->showInterstitial();
@@ -343,7 +343,7 @@ TEST_F(MediationNetworkTest, ImpressionDataDescribesTheRunningVideo) {
     start();
     loadRewardedNow();
     std::vector<ImpressionData> impressions;
-    network->impressionDataReady.subscribe([&](ImpressionData d) {
+    network->impressionDataReady.subscribeForever([&](ImpressionData d) {
         EXPECT_TRUE(network->adOnScreen()) << "impression outside the video";
         impressions.push_back(std::move(d));
     });
@@ -468,7 +468,7 @@ TEST_F(MediationNetworkTest, SharesTheScreenWithTheAppOpenNetwork) {
         const auto second = appOpenAd();
         ASSERT_NE(second, nullptr);
         std::vector<AppOpenError> failures;
-        second->failedToPresent.subscribe([&failures](AppOpenError e) { failures.push_back(e); });
+        second->failedToPresent.subscribeForever([&failures](AppOpenError e) { failures.push_back(e); });
         second->show();
         appOpen.update(0.0);
         EXPECT_FALSE(appOpen.adOnScreen());

@@ -134,13 +134,13 @@ TEST(MenuManager, OnPlaySceneIsInvokedForAnEventLevelOnly) {
     MenuManager* menu = MenuManager::instance.get();
     ASSERT_NE(menu, nullptr);
     int invoked = 0;
-    menu->OnPlayScene.subscribe([&] { ++invoked; });
+    menu->OnPlayScene.subscribeForever([&] { ++invoked; });
     menu->LoadGamePlay();
     EXPECT_EQ(invoked, 0);
     game.run("load Menu");
     game.frames(1);
     menu = MenuManager::instance.get();
-    menu->OnPlayScene.subscribe([&] { ++invoked; });
+    menu->OnPlayScene.subscribeForever([&] { ++invoked; });
     menu->OnClickPlayEvent(GameMode::EVENT_MODE);
     menu->LoadGamePlay();
     EXPECT_EQ(invoked, 1);
@@ -153,7 +153,7 @@ TEST(MenuManager, OnRewardEventFollowsThePaymentOnly) {
     game.run("load Menu");
     game.frames(1);
     int raised = 0;
-    const auto id = MenuManager::OnRewardEvent.subscribe([&] { ++raised; });
+    const Subscription counting = MenuManager::OnRewardEvent.subscribe([&] { ++raised; });
     game.run("prefs int TotalCash 250");
     game.run("prefs int RewardNo 4");
     game.run("call MenuManager.Videoreward");
@@ -162,7 +162,6 @@ TEST(MenuManager, OnRewardEventFollowsThePaymentOnly) {
     game.run("call MenuManager.Videoreward");
     EXPECT_EQ(raised, 1);
     game.expect("prefs TotalCash == 1250");
-    MenuManager::OnRewardEvent.unsubscribe(id);
 }
 
 }  // namespace

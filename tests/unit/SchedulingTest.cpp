@@ -152,30 +152,63 @@ TEST_F(Scheduling, RoutinesStopWhenTheirObjectIsDeactivatedButDelayedCallsDoNot)
 
 TEST_F(Scheduling, EventHandlersMayChangeTheListDuringARaise) {
     Event<> event;
-    Event<>::Id second = 0, third = 0;
-    const Event<>::Id first = event.subscribe([&] {
+    Subscription second, third, added;
+    Subscription first = event.subscribe([&] {
         journal.push_back("first");
-        event.unsubscribe(second);                                        // a later one leaves
-        event.subscribe([&] { journal.push_back("added"); });             // a new one waits
+        second.reset();                                                  // a later one leaves
+        added = event.subscribe([&] { journal.push_back("added"); });    // a new one waits
     });
     second = event.subscribe([&] { journal.push_back("second"); });
     third = event.subscribe([&] {
         journal.push_back("third");
-        event.unsubscribe(third);  // itself
+        third.reset();  // itself
     });
     event.raise();
     EXPECT_EQ(journal, (Journal{"first", "third"}));
     journal.clear();
-    event.unsubscribe(first);
+    first.reset();
     event.raise();
     EXPECT_EQ(journal, (Journal{"added"}));
     EXPECT_EQ(event.subscriberCount(), 1u);
 
     Event<int> withValue;
     int got = 0;
-    withValue.subscribe([&](int v) { got = v; });
+    withValue.subscribeForever([&](int v) { got = v; });
     withValue.raise(7);
     EXPECT_EQ(got, 7);
+}
+
+// A subscription holds its handler on the event for exactly as long as it
+// lives; handed on, only the new holder ends it; it may outlive the event.
+TEST_F(Scheduling, ASubscriptionEndsWithItsHolder) {
+    Event<> event;
+    int calls = 0;
+    {
+        const Subscription scoped = event.subscribe([&] { ++calls; });
+        EXPECT_TRUE(scoped);
+        event.raise();
+    }
+    event.raise();
+    EXPECT_EQ(calls, 1) << "gone with its scope";
+    EXPECT_FALSE(event.hasSubscribers());
+
+    Subscription first = event.subscribe([&] { ++calls; });
+    Subscription holder = std::move(first);
+    first.reset();
+    event.raise();
+    EXPECT_EQ(calls, 2) << "the moved-from one no longer ends it";
+    holder = event.subscribe([&] { calls += 10; });
+    event.raise();
+    EXPECT_EQ(calls, 12) << "a new subscription in its place ends the old one";
+    EXPECT_EQ(event.subscriberCount(), 1u);
+
+    Subscription outliving;
+    {
+        Event<> shortLived;
+        outliving = shortLived.subscribe([&] { ++calls; });
+    }
+    EXPECT_FALSE(outliving) << "its event is gone";
+    outliving.reset();
 }
 
 TEST_F(Scheduling, SceneLoadsByNameIndexAndAliasAtTheNextFrame) {

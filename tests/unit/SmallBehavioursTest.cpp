@@ -106,7 +106,7 @@ TEST(SmallBehaviours, CheckpointFiresOnceForTheBusAndDeactivatesItself) {
             auto& cp = checkpoint->add<Checkpoint>();
             // As the bet mode does at its last checkpoint, the listener shows
             // the checkpoint just passed; it still goes once the raise is over.
-            if (c.listened) cp.Entity_OnPlayerEnter.subscribe([&] {
+            if (c.listened) cp.Entity_OnPlayerEnter.subscribeForever([&] {
                 ++raises;
                 checkpoint->setActive(true);
             });
@@ -398,10 +398,10 @@ TEST(SmallBehaviours, CustomEventTriggersRaiseAtEachMomentOfTheObjectsLife) {
     stage.load([&](Scene& s) {
         hooked = &s.create("Hooked");
         auto& hooks = hooked->add<CustomEventTriggers>();
-        hooks.OnAwakeEvent.subscribe([&] { raised.push_back("awake"); });
-        hooks.OnStartEvent.subscribe([&] { raised.push_back("start"); });
-        hooks.OnEnableEvent.subscribe([&] { raised.push_back("enable"); });
-        hooks.OnDisableEvent.subscribe([&] { raised.push_back("disable"); });
+        hooks.OnAwakeEvent.subscribeForever([&] { raised.push_back("awake"); });
+        hooks.OnStartEvent.subscribeForever([&] { raised.push_back("start"); });
+        hooks.OnEnableEvent.subscribeForever([&] { raised.push_back("enable"); });
+        hooks.OnDisableEvent.subscribeForever([&] { raised.push_back("disable"); });
     });
     EXPECT_EQ(raised, (std::vector<std::string>{"awake", "enable"}));
     stage.frames(2);

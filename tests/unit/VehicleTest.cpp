@@ -597,7 +597,7 @@ TEST(VehicleDashboard, APressRaisesTheButtonsEventAndButtonsAreFoundByType) {
         s.create("Gear").add<DashboardButton>().type = DashboardButton::Type::Gear;
     });
     int presses = 0;
-    start->pressed.subscribe([&] { ++presses; });
+    start->pressed.subscribeForever([&] { ++presses; });
     start->press();
     start->press();
     EXPECT_EQ(presses, 2);
@@ -625,7 +625,7 @@ protected:
             rig = &cam.add<VehicleCamera>();
             rig->target = Ref<Object>(target);
         });
-        rig->updated.subscribe([this] { ++updates; });
+        rig->updated.subscribeForever([this] { ++updates; });
     }
     void run(long frames) {
         for (long i = 0; i < frames; ++i) runtime.frame(kFrame);
@@ -688,7 +688,7 @@ TEST_F(VehicleCameraRig, FixedStaysWhereItIsAndWatchesTheBus) {
 TEST_F(VehicleCameraRig, RaisesUpdatedOncePerFrameAfterPlacingItself) {
     rig->setMode(VehicleCamera::Mode::Wheel);
     Vec3 seen;
-    rig->updated.subscribe([&] { seen = cameraAt(); });
+    rig->updated.subscribeForever([&] { seen = cameraAt(); });
     run(3);
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(seen, target->transform().transformPoint(rig->wheelOffset)) << "the handler sees the new place";
