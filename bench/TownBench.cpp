@@ -39,6 +39,23 @@ void BM_TownBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_TownBuild)->Unit(benchmark::kMillisecond);
 
+// Towns built side by side into the level and all torn down again: the
+// cost per town should not grow with the number of towns.
+void BM_TownsBuiltAndTornDown(benchmark::State& state) {
+    BenchGame game({"play 2", "frames 2"});
+    const nlohmann::json town = busrun::assets::loadJson(busrun::scenes::kTownFile);
+    busrun::Object& world = game.runner.resolve("World");
+    const auto towns = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        busrun::Object& scratch = world.createChild("ScratchTowns");
+        for (int i = 0; i < towns; ++i) busrun::scenes::buildTown(scratch.createChild("Town"), town);
+        game.runtime.destroy(scratch);
+        game.runtime.frame(busrun::ScenarioRunner::kFrameSeconds);
+    }
+    state.counters["towns"] = towns;
+}
+BENCHMARK(BM_TownsBuiltAndTornDown)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
 void BM_RoadGraphRead(benchmark::State& state) {
     const nlohmann::json town = busrun::assets::loadJson(busrun::scenes::kTownFile);
     for (auto _ : state) benchmark::DoNotOptimize(busrun::scenes::RoadGraph::read(town));

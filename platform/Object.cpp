@@ -10,17 +10,39 @@ namespace busrun {
 
 // ---- Transform --------------------------------------------------------------
 
+void Transform::touched() {
+    stamp_ = ++lastStamp_;
+    forgetWorldPose();
+}
+
+void Transform::forgetWorldPose() {
+    positionKnown_ = false;
+    rotationKnown_ = false;
+    for (std::size_t k = 0; k < owner_.childCount(); ++k) owner_.child(k)->transform().forgetWorldPose();
+}
+
 // World poses walk up the parent chain without recursion and normalise the
-// rotation once: the physics world asks for them every step.
-Vec3 Transform::position() const { return transformPointFrom(owner_.parent(), localPosition_); }
+// rotation once; they are kept until this transform or one above it
+// changes: the physics world and the game ask for them many times a step.
+Vec3 Transform::position() const {
+    if (!positionKnown_) {
+        worldPosition_ = transformPointFrom(owner_.parent(), localPosition_);
+        positionKnown_ = true;
+    }
+    return worldPosition_;
+}
 
 Quat Transform::rotation() const {
+    if (rotationKnown_) return worldRotation_;
     // Local rotations are kept normalised, so a root's needs no more work.
-    const Object* parent = owner_.parent();
-    if (!parent) return localRotation_;
     Quat q = localRotation_;
-    for (const Object* o = parent; o; o = o->parent()) q = o->transform().localRotation_ * q;
-    return q.normalized();
+    if (const Object* parent = owner_.parent()) {
+        for (const Object* o = parent; o; o = o->parent()) q = o->transform().localRotation_ * q;
+        q = q.normalized();
+    }
+    worldRotation_ = q;
+    rotationKnown_ = true;
+    return q;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -22,7 +22,7 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(owner) { touched(); }
+    explicit Transform(Object& owner) : owner_(owner) { stamp_ = ++lastStamp_; }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
@@ -61,9 +61,17 @@ public:
     std::uint64_t changeStamp() const;
 
 private:
-    void touched() { stamp_ = ++lastStamp_; }
+    // A change of the local pose: a new stamp, and the world poses of this
+    // transform and everything below it are worked out again when asked.
+    void touched();
+    void forgetWorldPose();
     static inline std::uint64_t lastStamp_ = 0;
     std::uint64_t stamp_ = 0;
+    // The world pose as last worked out, while still good.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable bool positionKnown_ = false;
+    mutable bool rotationKnown_ = false;
 
     // A point in parent's space carried up to the world.
     static Vec3 transformPointFrom(const Object* parent, Vec3 p);

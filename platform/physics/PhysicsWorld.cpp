@@ -84,6 +84,8 @@ ShapeSettings settingsOf(const Collider& c) { return {c.kind, c.size, c.center, 
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    std::uint64_t sequence = 0;  // order of registration, which decides the order of work
+    std::size_t index = 0;       // where it is in the world's list
     ShapeSettings placed{};
     std::unique_ptr<btCollisionShape> shape;
     // Static colliders and triggers have an object of their own; colliders
@@ -118,6 +120,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::pair<const void*, std::function<void(float)>>> listeners;
     bool structureDirty = false;
+    std::uint64_t lastSequence = 0;
+    // The trigger volumes in the list's order, made again after a change.
+    std::vector<ColliderSlot*> triggers;
+    bool triggersStale = true;
 
     explicit Impl(Runtime& rt) : runtime(rt) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -138,6 +144,8 @@ struct PhysicsWorld::Impl {
     void addCollider(Collider& c) {
         auto slot = std::make_unique<ColliderSlot>();
         slot->collider = &c;
+        slot->sequence = ++lastSequence;
+        slot->index = colliders.size();
         c.slot_ = slot.get();
         colliders.push_back(std::move(slot));
         placeCollider(*c.slot_);
@@ -147,10 +155,13 @@ struct PhysicsWorld::Impl {
     // or the compound of the body it moves with.
     void placeCollider(ColliderSlot& slot) {
         Collider& c = *slot.collider;
+        triggersStale = true;
         slot.placed = settingsOf(c);
         slot.poseStamp = 0;
         slot.shape = makeShape(c);
         if (!c.isTrigger) {
+            // Only trigger volumes keep what is inside them.
+            slot.inside.clear();
             if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->slot_) {
                 markDirty(*rb->slot_);
                 return;
@@ -178,6 +189,7 @@ struct PhysicsWorld::Impl {
     }
 
     void unplaceCollider(ColliderSlot& slot) {
+        triggersStale = true;
         if (slot.object) {
             world.removeCollisionObject(slot.object.get());
             slot.object.reset();
@@ -193,10 +205,18 @@ struct PhysicsWorld::Impl {
         slot->body = nullptr;
         for (auto& b : bodies) std::erase(b->colliders, slot);
         unplaceCollider(*slot);
-        for (auto& other : colliders)
-            std::erase_if(other->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
+        for (ColliderSlot* trigger : liveTriggers())
+            std::erase_if(trigger->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
         c.slot_ = nullptr;
-        std::erase_if(colliders, [&](auto& s) { return s.get() == slot; });
+        // The list's order does not matter (work goes by registration
+        // order): the last slot takes the place of the one that goes.
+        const std::size_t at = slot->index;
+        if (at + 1 != colliders.size()) {
+            colliders[at] = std::move(colliders.back());
+            colliders[at]->index = at;
+        }
+        colliders.pop_back();
+        triggersStale = true;
         // At once: the body's compound still points at the shape just freed.
         if (body) rebuild(*body);
     }
@@ -207,8 +227,7 @@ struct PhysicsWorld::Impl {
         rb.slot_ = slot.get();
         bodies.push_back(std::move(slot));
         // Colliders below it that stood alone until now move with it.
-        for (auto& c : colliders)
-            if (!c->collider->isTrigger && c->collider->attachedRigidbody() == &rb && c->object) unplaceCollider(*c);
+        for (ColliderSlot* c : collidersOf(rb, [](const ColliderSlot& c) { return c.object != nullptr; })) unplaceCollider(*c);
         markDirty(*rb.slot_);
     }
 
@@ -221,13 +240,51 @@ struct PhysicsWorld::Impl {
         BodySlot* slot = rb.slot_;
         if (!slot) return;
         removeBody(*slot);
-        for (auto& c : colliders)
+        for (ColliderSlot* c : slot->colliders)
             if (c->body == slot) c->body = nullptr;
+        // Its colliders (those below it) stand alone again, as static
+        // colliders, while enabled.
+        const auto homeless = collidersOf(rb, [](const ColliderSlot& c) { return !c.object && !c.body; });
         rb.slot_ = nullptr;
         std::erase_if(bodies, [&](auto& b) { return b.get() == slot; });
-        // Its colliders stand alone again (as static colliders) while enabled.
-        for (auto& c : colliders)
-            if (!c->collider->isTrigger && !c->object && !c->body) placeCollider(*c);
+        for (ColliderSlot* c : homeless) placeCollider(*c);
+    }
+
+    static void inRegistrationOrder(std::vector<ColliderSlot*>& slots) {
+        std::sort(slots.begin(), slots.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->sequence < b->sequence; });
+    }
+
+    const std::vector<ColliderSlot*>& liveTriggers() {
+        if (triggersStale) {
+            triggers.clear();
+            for (auto& c : colliders)
+                if (c->placed.isTrigger && c->object) triggers.push_back(c.get());
+            inRegistrationOrder(triggers);
+            triggersStale = false;
+        }
+        return triggers;
+    }
+
+    // The registered solid colliders below the body's object that move with
+    // it (and meet the test), in registration order.
+    template <class Test>
+    std::vector<ColliderSlot*> collidersOf(const Rigidbody& rb, Test test) const {
+        std::vector<ColliderSlot*> found;
+        std::vector<const Object*> todo{&rb.object()};
+        while (!todo.empty()) {
+            const Object* o = todo.back();
+            todo.pop_back();
+            for (auto& component : o->components())
+                if (auto* c = dynamic_cast<Collider*>(component.get());
+                    c && c->slot_ && !c->isTrigger && c->attachedRigidbody() == &rb && test(*c->slot_))
+                    found.push_back(c->slot_);
+            for (std::size_t k = 0; k < o->childCount(); ++k) todo.push_back(o->child(k));
+        }
+        inRegistrationOrder(found);
+        return found;
+    }
+    std::vector<ColliderSlot*> collidersOf(const Rigidbody& rb) const {
+        return collidersOf(rb, [](const ColliderSlot&) { return true; });
     }
 
     void markDirty(BodySlot& slot) {
@@ -245,19 +302,18 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *slot.rigidbody;
         removeBody(slot);
         // The old list may name a collider that has just gone.
-        slot.colliders.clear();
-        for (auto& c : colliders)
+        for (ColliderSlot* c : slot.colliders)
             if (c->body == &slot) c->body = nullptr;
+        slot.colliders.clear();
         slot.compound = std::make_unique<btCompoundShape>();
         const btTransform com = centreOfMass(rb);
         const btTransform toBody = (poseOf(rb.object()) * com).inverse();
-        for (auto& c : colliders) {
-            if (c->collider->isTrigger || c->collider->attachedRigidbody() != &rb) continue;
+        for (ColliderSlot* c : collidersOf(rb)) {
             c->placed = settingsOf(*c->collider);
             c->shape = makeShape(*c->collider);
             slot.compound->addChildShape(toBody * poseOf(c->collider->object()) * shapeOffset(*c->collider), c->shape.get());
             c->body = &slot;
-            slot.colliders.push_back(c.get());
+            slot.colliders.push_back(c);
         }
         if (slot.colliders.empty()) {
             slot.placeholder = std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f));
@@ -325,8 +381,11 @@ struct PhysicsWorld::Impl {
     // ---- the step ------------------------------------------------------------------
 
     void syncBeforeStep() {
-        for (auto& c : colliders) {
-            if (settingsOf(*c->collider) == c->placed) continue;
+        std::vector<ColliderSlot*> changed;
+        for (auto& c : colliders)
+            if (!(settingsOf(*c->collider) == c->placed)) changed.push_back(c.get());
+        inRegistrationOrder(changed);
+        for (ColliderSlot* c : changed) {
             if (c->body) {
                 c->placed = settingsOf(*c->collider);
                 markDirty(*c->body);
@@ -355,8 +414,7 @@ struct PhysicsWorld::Impl {
         }
         // Most volumes never move: a pose is worked out again only when
         // the volume's object or one of its parents has moved.
-        for (auto& c : colliders) {
-            if (!c->collider->isTrigger || !c->object) continue;
+        for (ColliderSlot* c : liveTriggers()) {
             const std::uint64_t stamp = c->collider->object().transform().changeStamp();
             if (stamp == c->poseStamp) continue;
             c->poseStamp = stamp;
@@ -409,8 +467,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<TriggerEvent> triggerEvents() {
         std::vector<TriggerEvent> events;
-        for (auto& slot : colliders) {
-            if (!slot->collider->isTrigger || !slot->object) continue;
+        for (ColliderSlot* slot : liveTriggers()) {
             Ref<Collider> self(slot->collider);
             auto now = touching(*slot);
             for (auto& c : now) {
