@@ -10,6 +10,7 @@
 
 #include <imgui.h>
 
+#include "frontend/Icons.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
@@ -39,6 +40,8 @@ constexpr float kScrollbarMinHandle = 24;
 constexpr float kDropdownArrowSize = 14;
 constexpr float kDropdownPadding = 14;
 constexpr float kPopupFontScale = 2;          // ImGui widgets (the dropdown list) at twice the default font
+constexpr float kIconShare = 0.62f;           // an icon against its button's shorter side
+constexpr float kIconWithLabelAspect = 2.5f;  // a button this much wider than high shows its label beside the icon
 
 const ImVec4 kButtonFace{0.94f, 0.96f, 1.00f, 1};
 const ImVec4 kButtonBorder{0.20f, 0.35f, 0.62f, 1};
@@ -252,6 +255,28 @@ void drawDashboardButton(ImDrawList& dl, const Element& e, const Image& img, flo
     drawCentredText(dl, glyphBox, dashboardGlyph(img.sprite), 2 * r * kGlyphShare, {1, 1, 1, img.color.a}, scale);
 }
 
+bool iconBeside(const PixelRect& r) { return r.width() >= kIconWithLabelAspect * r.height(); }
+
+// Where a button's icon goes: the whole button, or a square at its left
+// end when its label is shown beside it.
+PixelRect iconBox(const PixelRect& r) {
+    if (!iconBeside(r)) return r;
+    return {r.min, {r.min.x + r.height(), r.max.y}};
+}
+
+void drawIconSprite(ImDrawList& dl, const Element& e, const Image& img, float scale) {
+    const PixelRect box = e.object->get<Button>() ? iconBox(e.rect) : e.rect;
+    ImVec4 color = toVec4(img.color);
+    if (e.object->get<Button>()) {
+        const float round = rounding(e, scale);
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(kButtonFace, img.color)), round);
+        dl.AddRect(e.rect.min, e.rect.max, toU32(tinted(kButtonBorder, img.color)), round, 0, kBorderThickness * scale);
+        color = tinted(kButtonLabel, img.color);
+    }
+    const float side = std::min(box.width(), box.height()) * (e.object->get<Button>() ? kIconShare : 1.0f);
+    drawIcon(dl, img.sprite, box.center(), side, toU32(color));
+}
+
 // The picture of an image at full fill.
 void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale, PictureTextures& textures) {
     const float round = rounding(e, scale);
@@ -261,6 +286,8 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale,
     } else if (img.sprite == Image::kButtonSprite) {
         dl.AddRectFilled(e.rect.min, e.rect.max, toU32(tinted(kButtonFace, img.color)), round);
         dl.AddRect(e.rect.min, e.rect.max, toU32(tinted(kButtonBorder, img.color)), round, 0, kBorderThickness * scale);
+    } else if (isIcon(img.sprite)) {
+        drawIconSprite(dl, e, img, scale);
     } else if (isDashboardSprite(img.sprite)) {
         drawDashboardButton(dl, e, img, scale);
     } else if (isSwitchSprite(img.sprite)) {
@@ -277,6 +304,10 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale,
 
 void drawImage(ImDrawList& dl, const Element& e, const Image& img, float scale, PictureTextures& textures) {
     const float fill = img.fillAmount();
+    if (img.sprite == "speedometer") {  // the fill is where its needle points
+        drawDial(dl, e.rect.center(), radiusOf(e.rect), fill, scale);
+        return;
+    }
     if (fill >= 1) {
         drawSprite(dl, e, img, scale, textures);
         return;
@@ -327,9 +358,13 @@ void drawButtonState(ImDrawList& dl, const Element& e, const Button& b, bool hov
 void drawButtonLabel(ImDrawList& dl, const Element& e, const Button& b, float scale) {
     if (b.label.empty() || hasOwnText(*e.object)) return;
     const Image* img = e.object->get<Image>();
-    const ImVec4 color = img && img->sprite == Image::kButtonSprite ? kButtonLabel : ImVec4{1, 1, 1, 1};
+    const bool icon = img && isIcon(img->sprite);
+    // An icon says it alone unless the button has room for both.
+    if (icon && !iconBeside(e.rect)) return;
+    const ImVec4 color = img && (img->sprite == Image::kButtonSprite || icon) ? kButtonLabel : ImVec4{1, 1, 1, 1};
     const float size = std::min(kButtonLabelSize * scale, e.rect.height() * kButtonLabelMaxShare);
-    drawCentredText(dl, e.rect, b.label, size, color, scale);
+    const PixelRect box = icon ? PixelRect{{iconBox(e.rect).max.x, e.rect.min.y}, e.rect.max} : e.rect;
+    drawCentredText(dl, box, b.label, size, color, scale);
 }
 
 void drawDropdownBox(ImDrawList& dl, const Element& e, const Dropdown& d, float scale) {

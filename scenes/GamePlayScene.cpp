@@ -15,6 +15,8 @@
 #include "level/InCabOverlay.h"
 #include "level/SwithCamras.h"
 #include "level/miniMap.h"
+#include "level/Speedometer.h"
+#include "level/StopProgress.h"
 #include "level/moveWithbus.h"
 #include "platform/Animator.h"
 #include "platform/Tags.h"
@@ -177,6 +179,13 @@ void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOper
     refuel.gameManagerU = Ref<GameManagerU>(gm);
     Text& wallet = screens.get<Text>("GamePlayPanel/Wallet");
     wallet.object().add<MyEarning>().earningText = Ref<Text>(wallet);
+
+    // The speedometer and the count of stops.
+    auto& speedometer = screens.at("GamePlayPanel/Speedometer").add<Speedometer>();
+    speedometer.dial = Ref<Image>(screens.get<Image>("GamePlayPanel/Speedometer/Dial"));
+    speedometer.readout = Ref<Text>(screens.get<Text>("GamePlayPanel/Speedometer/Readout"));
+    Text& stops = screens.get<Text>("GamePlayPanel/StopProgress");
+    stops.object().add<StopProgress>().label = Ref<Text>(stops);
 
     // The horn of the buttons mode shows with its arrows, the wheel mode's
     // with its wheel (the tilt mode steers by tilting alone).
@@ -350,10 +359,11 @@ void buildCameras(Scene& scene) {
     top.orthographic = true;
     top.orthographicSize = 60;
     top.depth = 1;
-    top.viewportX = 0.78f;
-    top.viewportY = 0.70f;
-    top.viewportWidth = 0.2f;
-    top.viewportHeight = 0.28f;
+    // Under the pause and video buttons, above the camera switch.
+    top.viewportX = 0.8f;
+    top.viewportY = 0.6f;
+    top.viewportWidth = 0.185f;
+    top.viewportHeight = 0.25f;
     minimap.add<miniMap>();
 
     Object& marker = scene.create("BusMarker");

@@ -58,6 +58,11 @@ int runWindow(const GameOptions& options) {
     window.screenshotsAt = options.screenshotsAt;
     window.quitAfter = options.quitAfter;
     window.stats = options.stats;
+    // A screen size asked for is the window's size too.
+    if (options.screenWidth && options.screenHeight) {
+        window.width = *options.screenWidth;
+        window.height = *options.screenHeight;
+    }
     window.boot = [&runtime] { runtime.loadSceneNow(*runtime.sceneInfo(scenes::kStartupIndex)); };
     window.reloadScreens = [&runtime] { reloadScreens(runtime); };
     if (options.script) window.script = windowScript(runtime, *options.script);

@@ -143,7 +143,7 @@ TEST_F(RemoteConfigInitialTest, TheGettersAnswerTheDefaultsUntilActivationAndFet
         bool drive = false;
         std::string campaign;
     } seen;
-    remote().FetchCompleated.subscribe([&] {
+    const Subscription listening = remote().FetchCompleated.subscribe([&] {
         seen = {true, remote().InterstitialInDriveActive(), remote().CurrentCampain()};
         runtime->log().line("(FetchCompleated)");
     });
@@ -222,7 +222,7 @@ TEST_F(RemoteConfigInitialTest, EachFailedFetchIsLoggedAndTheDefaultsStay) {
         answer(c.status, c.body);
         start();
         bool raised = false;
-        remote().FetchCompleated.subscribe([&] { raised = true; });
+        const Subscription listening = remote().FetchCompleated.subscribe([&] { raised = true; });
         ASSERT_TRUE(runUntilLogged("Fetch encountered an error.")) << c.status;
         runFor(0.1);
         for (const std::string& line : c.logged) EXPECT_EQ(count(line), 1) << c.status << ": " << line;

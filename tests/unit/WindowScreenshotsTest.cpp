@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "TempFolder.h"
 
@@ -98,6 +99,40 @@ TEST(GameWindow, ShowsTheBriefingTheDriveAndThePause) {
     EXPECT_GT(a.differenceFrom(b, 0.25, 0.25, 0.75, 0.75), 10.0);
     // The pause panel comes over the driving screen.
     EXPECT_GT(b.differenceFrom(c, 0.35, 0.3, 0.65, 0.7), 10.0);
+}
+
+// The driving screen at each window size the game runs at: a real picture
+// of the size asked for, with the dashboard's corner (the speedometer over
+// the road) not a flat colour.
+TEST(GameWindow, ShowsTheDrivingScreenAtEveryWindowSize) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testkit::TempFolder folder("busrun-window-sizes");
+    const auto dir = folder.path();
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {1024, 576}};
+    for (const auto& [width, height] : sizes) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const std::string shot = (dir / (size + ".png")).string();
+        {
+            std::ofstream script(dir / "drive.txt");
+            script << "ads appopen fails\nads banner fails\nads interstitial none\nplay 2\nframes 5\n"
+                   << "click levelDescriptionPanel/OK\nframes 1\nclick engineButton\nrun 1\n"
+                   << "drive throttle=1\nrun 2\nscreenshot " << shot << "\n";
+        }
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + size + "x24' " BUSRUN_EXE
+                                    " --screen " + size + " --data-dir " + (dir / ("data" + size)).string() +
+                                    " --script " + (dir / "drive.txt").string() + " > " + (dir / "out.txt").string() +
+                                    " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream outFile(dir / "out.txt");
+        const std::string output((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(status, 0) << size << "\n" << output;
+        const Picture p(shot);
+        ASSERT_TRUE(p) << size << "\n" << output;
+        EXPECT_EQ(p.width, width);
+        EXPECT_EQ(p.height, height);
+        EXPECT_GT(p.spread(0, 0, 1, 1), 12.0) << size << ": a picture, not a flat colour";
+        EXPECT_GT(p.spread(0.02, 0.5, 0.17, 0.75), 12.0) << size << ": the speedometer is drawn";
+    }
 }
 
 }  // namespace
