@@ -107,6 +107,7 @@ struct GameWindow::Impl {
     ~Impl() {
         input.reset();
         audio.reset();
+        screens.releaseTextures();
         renderer.reset();
         if (ImGui::GetCurrentContext()) {
             ImGui_ImplOpenGL3_Shutdown();

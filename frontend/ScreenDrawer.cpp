@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -473,6 +474,17 @@ constexpr ImGuiWindowFlags kScreenWindowFlags =
 
 }  // namespace
 
+// A downloaded picture fills its image's rect, tinted like its sprite.
+namespace {
+void drawPicture(ImDrawList& dl, const Element& e, PictureTextures& pictures) {
+    const Image* img = e.object->get<Image>();
+    if (!img || !img->picture) return;
+    const unsigned texture = pictures.textureOf(img->picture);
+    if (texture == 0) return;
+    dl.AddImage((ImTextureID)(std::intptr_t)texture, e.rect.min, e.rect.max, {0, 0}, {1, 1}, toU32(toVec4(img->color)));
+}
+}  // namespace
+
 void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
     setUpStyleOnce();
     const float w = static_cast<float>(width);
@@ -510,7 +522,9 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
             ++nextVeil;
         }
         drawElement(dl, elements[i], static_cast<int>(i) == top, scale);
+        drawPicture(dl, elements[i], pictures_);
     }
+    pictures_.releaseUnused();
     for (const Element& e : elements)
         if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);
 

@@ -1,11 +1,14 @@
 #pragma once
 // A picture on screen: a named sprite tinted by a colour, drawn up to its
-// fill amount (gauges and rings fill from 0 to 1).
+// fill amount (gauges and rings fill from 0 to 1). A downloaded picture,
+// when it has one, is drawn in place of the named sprite.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/Reflect.h"
+#include "platform/net/Picture.h"
 
 namespace busrun {
 
@@ -17,12 +20,16 @@ public:
     std::string sprite;
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::Horizontal;
+    std::shared_ptr<const Picture> picture;
+
+    bool hasPicture() const { return picture != nullptr; }
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
 
     static void describe(Describe<Image>& d) {
         d.field("sprite", &Image::sprite).field("color", &Image::color).field("fillMethod", &Image::fillMethod)
+         .property("hasPicture", &Image::hasPicture)
          .property("fillAmount", &Image::fillAmount).operation("setFillAmount", &Image::setFillAmount);
     }
 
