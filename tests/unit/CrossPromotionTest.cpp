@@ -12,6 +12,7 @@
 
 #include "GameSession.h"
 #include "level/ServiceHooks.h"
+#include "modes/GameModeManager.h"
 #include "platform/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -112,8 +113,8 @@ protected:
     }
 
     // A completed level with the campaign in force whose picture is at path.
-    void completeLevelWithCampaign(const std::string& path, const char* mode = "story") {
-        game_.run(std::string("play 4 ") + mode);
+    void completeLevelWithCampaign(const std::string& path) {
+        game_.run("play 4");
         game_.frames(1);
         XpromoManager* manager = XpromoManager::instance.get();
         ASSERT_NE(manager, nullptr);
@@ -142,17 +143,19 @@ private:
 TEST_F(CrossPromotionPopup, ClosingContinuesToTheNextLevelOrTheMenu) {
     struct Case {
         const char* button;
-        const char* mode;
+        bool eventMode;
         bool store;
         const char* sceneAfter;
     };
-    const Case cases[] = {{"Next", "story", false, "GamePlay"}, {"Home", "story", false, "Menu"},
-                          {"Next", "story", true, "GamePlay"}, {"Home", "story", true, "Menu"}};
+    const Case cases[] = {{"Next", false, false, "GamePlay"}, {"Home", false, false, "Menu"}, {"Next", false, true, "GamePlay"},
+                          {"Home", false, true, "Menu"},      {"Next", true, true, "Menu"},    {"Next", true, false, "Menu"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + (c.store ? " then store" : " then wait"));
-        completeLevelWithCampaign("/pic.png", c.mode);
+        SCOPED_TRACE(std::string(c.button) + (c.eventMode ? " in the event mode" : "") + (c.store ? " then store" : " then wait"));
+        completeLevelWithCampaign("/pic.png");
         game_.run(std::string("click levelCompletePanel/") + c.button);
         ASSERT_TRUE(waitForPopupShown());
+        // An event level's popup (its completion screen leads elsewhere).
+        GameModeManager::Instance->m_gameMode = c.eventMode ? GameMode::EVENT_MODE : GameMode::STORY_MODE;
         XPromoPopup& shown = *popup();
         EXPECT_EQ(shown.buttonText->text, "Play it");
         EXPECT_TRUE(shown.bgImage->hasPicture());
@@ -223,6 +226,7 @@ TEST_F(CrossPromotionPopup, AFailedPictureLeavesTheLevelGoingOn) {
     ASSERT_TRUE(testkit::pumpUntil([this] { game_.frames(1); }, [this] { return popup() == nullptr; }));
     game_.seconds(6);
     EXPECT_EQ(game_.value("scene"), "Menu");
+    EXPECT_NE(game_.value("log-all").dump().find("Error downloading image: "), std::string::npos);
 }
 
 // Until a campaign is in force the level asks and goes on by itself.
