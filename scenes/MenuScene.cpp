@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "scenes/AdMomentsPlacement.h"
 #include "scenes/BetModeBuilder.h"
+#include "scenes/CrossPromoIconBuilder.h"
 #include "scenes/DailyRewardBuilder.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
@@ -23,6 +24,7 @@ void buildMenu(Scene& scene) {
     buildStore(scene);
     buildDailyRewards(scene);
     buildBetMenu(scene);
+    buildCrossPromoIcon(parts);
     linkMenuObjects(parts);
     placeMenuAdMoments(scene);
     placeMenuBehaviours(scene);

@@ -2,10 +2,12 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "modes/GameModeManager.h"
+#include "promo/XpromoManager.h"
 #include "platform/Runtime.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/RemoteValuesSetup.h"
+#include "scenes/XpromoSetup.h"
 #include "services/RemoteConfigInitial.h"
 
 namespace busrun::scenes {
@@ -22,6 +24,7 @@ void createLongLivedServices(Runtime& runtime) {
     if (!GameModeManager::Instance) addGameModeManager(runtime.persistentScene());
     if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
     if (!RemoteConfigInitial::Instance) addRemoteValues(runtime.persistentScene());
+    if (!XpromoManager::instance) addCrossPromotion(runtime.persistentScene());
 }
 
 }  // namespace busrun::scenes

@@ -27,6 +27,8 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     std::shared_ptr<const Picture> picture;
 
+    bool hasPicture() const { return picture != nullptr; }
+
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
 

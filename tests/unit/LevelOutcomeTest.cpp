@@ -67,12 +67,13 @@ TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.popupShows ? " with popup" : " without popup"));
         int shown = 0;
+        game_.run("play 4");
+        game_.frames(1);
+        // After the services of the game have installed theirs.
         ServiceHooks::get().showCrossPromotion = [&] {
             ++shown;
             return c.popupShows;
         };
-        game_.run("play 4");
-        game_.frames(1);
         game_.run("call GameManagerU.showlevelComplete");
         game_.run(std::string("click levelCompletePanel/") + c.button);
         // The level to play, before the menu (which keeps its own) takes over.
