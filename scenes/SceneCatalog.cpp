@@ -2,9 +2,11 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "modes/GameModeManager.h"
+#include "modes/LiveOpsEventsManager.h"
 #include "platform/Runtime.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/LiveOpsSetup.h"
 #include "scenes/RemoteValuesSetup.h"
 #include "services/RemoteConfigInitial.h"
 
@@ -16,12 +18,14 @@ void registerAll(Runtime& runtime) {
     runtime.registerScene({kMenu, kMenuIndex, {"GameScenes/Menu"}, buildMenu});
     // The next-level route names the level scene in lower case.
     runtime.registerScene({kGamePlay, kGamePlayIndex, {"gameplay"}, buildGamePlay});
+    installLiveOpsHooks();
 }
 
 void createLongLivedServices(Runtime& runtime) {
     if (!GameModeManager::Instance) addGameModeManager(runtime.persistentScene());
     if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
     if (!RemoteConfigInitial::Instance) addRemoteValues(runtime.persistentScene());
+    if (!LiveOpsEventsManager::instance) addLiveOpsEvents(runtime.persistentScene());
 }
 
 }  // namespace busrun::scenes

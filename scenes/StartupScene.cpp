@@ -13,6 +13,7 @@
 #include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameLinks.h"
+#include "scenes/LiveOpsSetup.h"
 #include "scenes/RemoteValuesSetup.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenLoader.h"
@@ -57,6 +58,7 @@ void buildScreens(Object& canvas, PrivacyManager& gate) {
 void buildStartup(Scene& scene) {
     addAdServices(scene);
     addRemoteValues(scene);
+    addLiveOpsEvents(scene);
     buildDeviceSettings(scene);
     auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
     gate.privacyPolicyUrl = kPrivacyPolicyUrl;
