@@ -95,10 +95,7 @@ std::optional<DateTime> LiveOpsEventsManager::ReadEventDate(const std::string& t
 
 bool LiveOpsEventsManager::isPast(const std::string& date, bool unreadable) const {
     const auto midnight = ReadEventDate(date);
-    if (!midnight) {
-        log("LiveOpsEventsManager: the event date \"" + date + "\" is not dd/MM/yyyy");
-        return unreadable;
-    }
+    if (!midnight) return unreadable;
     return runtime().clock().localNow() > *midnight;
 }
 
@@ -182,6 +179,10 @@ void LiveOpsEventsManager::ReadData(LiveOpsEvent& event) {
     }
     std::replace(event.Event_start_date.begin(), event.Event_start_date.end(), kDateDash, kDateSeparator);
     std::replace(event.Event_end_date.begin(), event.Event_end_date.end(), kDateDash, kDateSeparator);
+    // Said once here, not at every question the dates answer.
+    for (const std::string* date : {&event.Event_start_date, &event.Event_end_date})
+        if (!date->empty() && !ReadEventDate(*date))
+            log("LiveOpsEventsManager: the event date \"" + *date + "\" is not dd/MM/yyyy");
 }
 
 nlohmann::json LiveOpsEventsManager::currentCampainJson() const {
