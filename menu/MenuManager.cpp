@@ -6,6 +6,7 @@
 #include "menu/LevelSelectionDemo.h"
 #include "menu/MenuCalls.h"
 #include "menu/StoreManager.h"
+#include "modes/MenuHooks.h"
 #include "modes/GameModeManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Runtime.h"
@@ -42,6 +43,8 @@ void MenuManager::awake() {
     instance = Ref<MenuManager>(this);
     // The menu's video coins asked for through the ad facade.
     RewardReceivers::set(ZentivoAds::kMenuCoinsCode, this, [this] { Videoreward(); });
+    // The event play button goes into the level the way the menu does.
+    MenuHooks::get().loadGamePlay = [this] { LoadGamePlay(); };
 }
 
 void MenuManager::onEnable() {
@@ -55,7 +58,10 @@ void MenuManager::onDisable() {
 
 void MenuManager::onDestroy() {
     RewardReceivers::clear(this);
-    if (instance.is(this)) instance.reset();
+    if (instance.is(this)) {
+        instance.reset();
+        MenuHooks::get().loadGamePlay = nullptr;
+    }
 }
 
 void MenuManager::start() {

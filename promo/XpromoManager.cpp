@@ -38,10 +38,8 @@ void XpromoManager::start() {
 
 void XpromoManager::onDestroy() {
     if (!first_) return;
-    if (RemoteConfigInitial* remote = RemoteConfigInitial::Instance.get()) {
-        remote->FetchCompleated.unsubscribe(campaignListener_);
-        remote->FetchCompleated.unsubscribe(dataListener_);
-    }
+    campaignListener_.reset();
+    dataListener_.reset();
     ServiceHooks::get().showCrossPromotion = nullptr;
 }
 

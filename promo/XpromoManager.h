@@ -51,8 +51,8 @@ public:
 
 private:
     bool first_ = false;
-    Event<>::Id campaignListener_ = 0;
-    Event<>::Id dataListener_ = 0;
+    Subscription campaignListener_;
+    Subscription dataListener_;
 };
 
 }  // namespace busrun

@@ -7,6 +7,7 @@
 #include "scenes/CrossPromoIconBuilder.h"
 #include "scenes/DailyRewardBuilder.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/LiveOpsSetup.h"
 #include "scenes/MenuParts.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SmallBehavioursPlacement.h"
@@ -16,6 +17,7 @@ namespace busrun::scenes {
 
 void buildMenu(Scene& scene) {
     addGameModeManager(scene);
+    addLiveOpsController(scene);
     const MenuParts parts = buildMenuObject(scene);
     buildMainMenuPanels(parts);
     buildLevelGrid(parts);

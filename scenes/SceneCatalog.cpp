@@ -2,10 +2,12 @@
 
 #include "ads/TarvikAdsManager.h"
 #include "modes/GameModeManager.h"
+#include "modes/LiveOpsEventsManager.h"
 #include "promo/XpromoManager.h"
 #include "platform/Runtime.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameModeSetup.h"
+#include "scenes/LiveOpsSetup.h"
 #include "scenes/RemoteValuesSetup.h"
 #include "scenes/XpromoSetup.h"
 #include "services/RemoteConfigInitial.h"
@@ -18,6 +20,7 @@ void registerAll(Runtime& runtime) {
     runtime.registerScene({kMenu, kMenuIndex, {names::MenuSceneAlias}, buildMenu});
     // The next-level route names the level scene in lower case.
     runtime.registerScene({kGamePlay, kGamePlayIndex, {names::GamePlaySceneAlias}, buildGamePlay});
+    installLiveOpsHooks();
 }
 
 void createLongLivedServices(Runtime& runtime) {
@@ -25,6 +28,7 @@ void createLongLivedServices(Runtime& runtime) {
     if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
     if (!RemoteConfigInitial::Instance) addRemoteValues(runtime.persistentScene());
     if (!XpromoManager::instance) addCrossPromotion(runtime.persistentScene());
+    if (!LiveOpsEventsManager::instance) addLiveOpsEvents(runtime.persistentScene());
 }
 
 }  // namespace busrun::scenes

@@ -13,6 +13,7 @@
 #include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/GameLinks.h"
+#include "scenes/LiveOpsSetup.h"
 #include "scenes/MeasurementSetup.h"
 #include "scenes/RemoteValuesSetup.h"
 #include "scenes/SceneCatalog.h"
@@ -59,6 +60,7 @@ void buildStartup(Scene& scene) {
     addAdServices(scene);
     addRemoteValues(scene);
     addMeasurement(scene);
+    addLiveOpsEvents(scene);
     buildDeviceSettings(scene);
     auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
     gate.privacyPolicyUrl = kPrivacyPolicyUrl;

@@ -33,7 +33,7 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 const std::vector<CommandWord>& commandWords() {
     static const std::vector<CommandWord> all =
-        joinedTables({&sceneCommands(), &objectCommands(), &checkCommands(), &busCommands(), &adCommands()});
+        joinedTables({&sceneCommands(), &objectCommands(), &checkCommands(), &busCommands(), &adCommands(), &remoteCommands()});
     return all;
 }
 

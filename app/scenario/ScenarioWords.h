@@ -5,7 +5,7 @@
 // the script help and the README's list are printed from the same tables.
 //
 // A new word is a line in the table of its theme (SceneWords, ObjectWords,
-// BusWords, CheckWords, AdWords) and its function beside it.
+// BusWords, CheckWords, AdWords, RemoteWords) and its function beside it.
 
 #include <cstddef>
 #include <string>
@@ -68,6 +68,7 @@ const std::vector<CommandWord>& objectCommands();
 const std::vector<CommandWord>& busCommands();
 const std::vector<CommandWord>& checkCommands();
 const std::vector<CommandWord>& adCommands();
+const std::vector<CommandWord>& remoteCommands();
 const std::vector<ExpressionWord>& sceneExpressions();
 const std::vector<ExpressionWord>& objectExpressions();
 const std::vector<ExpressionWord>& busExpressions();

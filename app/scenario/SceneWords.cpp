@@ -160,6 +160,14 @@ void dump(const Command& c) {
 
 Runtime& rt(ScenarioRunner& r) { return r.runtime(); }
 
+// A word in double quotes is the JSON string it spells.
+std::string unquoted(const std::string& word) {
+    if (word.empty() || word.front() != '"') return word;
+    const json j = json::parse(word, nullptr, false);
+    if (j.is_discarded() || !j.is_string()) throw ScriptError("not a text in double quotes: " + word);
+    return j.get<std::string>();
+}
+
 }  // namespace
 
 const std::vector<CommandWord>& sceneCommands() {
@@ -195,8 +203,8 @@ const std::vector<CommandWord>& sceneCommands() {
 
 const std::vector<ExpressionWord>& sceneExpressions() {
     static const std::vector<ExpressionWord> table = {
-        {"prefs", "prefs KEY", "a saved setting (null when missing)", true,
-         [](ScenarioRunner& r, const std::string& key) { return savedValue(rt(r).settings(), key); }},
+        {"prefs", "prefs KEY", "a saved setting (null when missing); a KEY with spaces in double quotes", true,
+         [](ScenarioRunner& r, const std::string& key) { return savedValue(rt(r).settings(), unquoted(key)); }},
         {"scene", "scene", "the active scene's name", false,
          [](ScenarioRunner& r, const std::string&) {
              return rt(r).activeScene() ? json(rt(r).activeScene()->name()) : json();

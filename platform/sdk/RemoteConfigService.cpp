@@ -105,7 +105,7 @@ void RemoteConfigService::fetch(double cacheExpirationSeconds, std::function<voi
         info_.lastFetchStatus = FetchStatus::Success;
         info_.fetchTime = at;
         lastSuccess_ = at;
-        fetched_.clear();
+        fetched_ = scripted_;
         hasFetched_ = true;
         answerLater(std::move(done), ServiceTask::completed());
         return;
@@ -161,6 +161,7 @@ void RemoteConfigService::answered(const WebResponse& response) {
         finishFetch(info, fetchFailed("Internal", error));
         return;
     }
+    for (const auto& [key, value] : scripted_) values[key] = value;
     fetched_ = std::move(values);
     hasFetched_ = true;
     info.lastFetchStatus = FetchStatus::Success;

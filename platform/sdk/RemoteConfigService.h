@@ -61,6 +61,10 @@ public:
     void cancelFetch();
     void activate(std::function<void(ServiceTask)> done = {});
 
+    // A value every later successful fetch brings, over what the source
+    // answers for that key (the scenario runner's stand-in for the server).
+    void setScriptedValue(const std::string& key, std::string value) { scripted_[key] = std::move(value); }
+
     const FetchInfo& info() const { return info_; }
     // The activated value, else the default, else empty.
     std::string stringValue(const std::string& key) const;
@@ -83,6 +87,7 @@ private:
     ServicesSource source_;
     std::map<std::string, std::string> defaults_;
     std::map<std::string, std::string> fetched_;
+    std::map<std::string, std::string> scripted_;
     std::map<std::string, std::string> active_;
     bool hasFetched_ = false;
     FetchInfo info_;

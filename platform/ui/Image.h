@@ -34,6 +34,7 @@ public:
 
     static void describe(Describe<Image>& d) {
         d.field("sprite", &Image::sprite).field("color", &Image::color).field("fillMethod", &Image::fillMethod)
+         .property("hasPicture", &Image::hasPicture)
          .property("fillAmount", &Image::fillAmount).operation("setFillAmount", &Image::setFillAmount);
     }
 
