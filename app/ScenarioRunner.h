@@ -7,6 +7,7 @@
 // first expectation missed, 2 at a script error (unknown command, bad path,
 // bad value).
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -48,6 +49,11 @@ public:
     void setFrameHook(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
     void setScreenshotHook(std::function<void(const std::string&)> shoot) { screenshot_ = std::move(shoot); }
 
+    // The folder that a script's relative file names start from; the
+    // working folder when it is empty (a script read from standard input).
+    void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
+    std::filesystem::path scriptFile(const std::string& name) const { return scriptFolder_ / name; }
+
     // For the words' handlers.
     Runtime& runtime() const { return runtime_; }
     std::ostream& out() const { return out_; }
@@ -66,6 +72,7 @@ private:
     std::optional<VehicleInput> heldInput_;
     std::function<void()> afterFrame_;
     std::function<void(const std::string&)> screenshot_;
+    std::filesystem::path scriptFolder_;
 };
 
 }  // namespace busrun

@@ -28,6 +28,7 @@ int runHeadless(const busrun::GameOptions& options) {
         std::cerr << "busrun: cannot open script " << *options.script << '\n';
         return busrun::ScenarioRunner::kScriptError;
     }
+    runner.setScriptFolder(std::filesystem::path(*options.script).parent_path());
     const int status = runner.run(script);
     runtime.settings().save();
     return status;

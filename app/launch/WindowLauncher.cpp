@@ -1,5 +1,6 @@
 #include "app/launch/WindowLauncher.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -30,6 +31,7 @@ ScriptedRun windowScript(Runtime& runtime, const std::string& script) {
             std::cerr << "busrun: cannot open script " << script << '\n';
             return ScenarioRunner::kScriptError;
         }
+        runner.setScriptFolder(std::filesystem::path(script).parent_path());
         return runner.run(in);
     };
 }

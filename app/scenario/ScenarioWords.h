@@ -5,7 +5,7 @@
 // the script help and the README's list are printed from the same tables.
 //
 // A new word is a line in the table of its theme (SceneWords, ObjectWords,
-// BusWords, CheckWords, AdWords) and its function beside it.
+// BusWords, CheckWords, AdWords, RemoteWords) and its function beside it.
 
 #include <cstddef>
 #include <string>
@@ -68,10 +68,12 @@ const std::vector<CommandWord>& objectCommands();
 const std::vector<CommandWord>& busCommands();
 const std::vector<CommandWord>& checkCommands();
 const std::vector<CommandWord>& adCommands();
+const std::vector<CommandWord>& remoteCommands();
 const std::vector<ExpressionWord>& sceneExpressions();
 const std::vector<ExpressionWord>& objectExpressions();
 const std::vector<ExpressionWord>& busExpressions();
 const std::vector<ExpressionWord>& adExpressions();
+const std::vector<ExpressionWord>& remoteExpressions();
 
 // All of them, in the order the help lists them.
 const std::vector<CommandWord>& commandWords();
@@ -80,6 +82,9 @@ const std::vector<ExpressionWord>& expressionWords();
 // The command or expression of that name; nullptr for none.
 const CommandWord* findCommand(const std::string& word);
 const ExpressionWord* findExpression(const std::string& word);
+// An expression of the form "family.KEY" ("remote.KEY") that names this
+// word ("remote.SomeKey"), with the part after the dot in key; nullptr for none.
+const ExpressionWord* findKeyedExpression(const std::string& word, std::string& key);
 // A word that starts a family of commands ("ads").
 bool isCommandFamily(const std::string& word);
 // The usages of a family's commands, joined by ", ".
