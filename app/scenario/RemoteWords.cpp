@@ -130,7 +130,8 @@ const std::vector<CommandWord>& remoteCommands() {
     static const std::vector<CommandWord> table = {
         {"remote value", "remote value KEY TEXT",
          "the remote source's value of KEY for the fetches from now on (a JSON string in double quotes, or else the "
-         "rest of the line); from the first remote word on the source is the script's, not assets/remote/",
+         "rest of the line); from the first remote value, value-file or fetch on, fetches ask the script instead of "
+         "assets/remote/ or a services address",
          2, kAnyCount, value},
         {"remote value-file", "remote value-file KEY FILE",
          "the same with the text of a file (a relative FILE starts from the script's folder)", 2, kAnyCount,
