@@ -125,6 +125,8 @@ json ScenarioRunner::evaluate(const std::vector<std::string>& w, std::size_t& us
         used = 2;
         return e->value(*this, w[1]);
     }
+    std::string key;
+    if (const scenario::ExpressionWord* e = scenario::findKeyedExpression(head, key)) return e->value(*this, key);
     if (head.find('.') != std::string::npos && !scenario::isExpressionFamily(head))
         return scenario::classMember(runtime_, head);
     throw ScriptError("unknown expression " + head);

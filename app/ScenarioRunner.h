@@ -53,6 +53,7 @@ public:
     // there. Empty for a script on standard input (the working folder).
     void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
     const std::filesystem::path& scriptFolder() const { return scriptFolder_; }
+    std::filesystem::path scriptFile(const std::string& name) const { return scriptFolder_ / name; }
 
     // For the words' handlers.
     Runtime& runtime() const { return runtime_; }

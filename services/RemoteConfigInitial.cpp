@@ -6,6 +6,7 @@
 
 #include "platform/LongLived.h"
 #include "platform/Runtime.h"
+#include "platform/net/WebRequests.h"
 #include "platform/sdk/SdkServices.h"
 
 namespace busrun {
@@ -20,6 +21,8 @@ constexpr double kCacheExpiration = 0;
 constexpr const char* kFirstCampaign = "VRN352";
 constexpr const char* kSecondCampaign = "VRN347";
 constexpr const char* kPromoImageUrl = "url";
+// A remote document longer than a fetched document may be is not read.
+constexpr std::size_t kDocumentCap = WebRequests::kJsonCap;
 
 nlohmann::ordered_json campaign(const char* name, const std::string& link) {
     return {{"campaign_name", name}, {"store_url", link}, {"promoImage_url", kPromoImageUrl}};
@@ -142,6 +145,7 @@ void RemoteConfigInitial::FetchComplete(const ServiceTask& task) {
 
 // The fetched values are active: tell the parts that wait for them.
 void RemoteConfigInitial::FetchCompleted() {
+    setAsideUnreadableDocuments();
     log("Remote data loaded and ready (last fetch time " + localTimeText(config().info().fetchTime) + ").");
     ShowFetchData();
     if (FetchCompleated.hasSubscribers()) FetchCompleated.raise();
@@ -221,12 +225,34 @@ bool RemoteConfigInitial::LogTaskCompletion(const ServiceTask& task, const std::
     return false;
 }
 
+void RemoteConfigInitial::setAsideUnreadableDocuments() {
+    setAside_.clear();
+    for (const std::string* key : {&_flagXpromoCampains, &_flagCampaignsIconKey, &_flagLiveOpsEventInfo}) {
+        const std::string text = config().stringValue(*key);
+        if (text.empty()) continue;
+        std::string why;
+        if (text.size() > kDocumentCap) why = "it is over " + std::to_string(kDocumentCap) + " bytes";
+        else if (!nlohmann::json::accept(text)) why = "it is not valid JSON";
+        if (why.empty()) continue;
+        setAside_.insert(*key);
+        log("The remote value of " + *key + " is ignored and its default stays: " + why);
+    }
+}
+
+std::string RemoteConfigInitial::document(const std::string& key, const std::string& fallback) const {
+    return setAside_.contains(key) ? fallback : config().stringValue(key);
+}
+
 bool RemoteConfigInitial::InterstitialInDriveActive() const { return config().boolValue(_flag); }
 std::string RemoteConfigInitial::CurrentCampain() const { return config().stringValue(_flagCurrentCampain); }
-std::string RemoteConfigInitial::CurrentCampainsData() const { return config().stringValue(_flagXpromoCampains); }
+std::string RemoteConfigInitial::CurrentCampainsData() const {
+    return document(_flagXpromoCampains, defaultPopupCampaigns());
+}
 std::string RemoteConfigInitial::CurrentCampainIcon() const { return config().stringValue(_flagCurrentCampaignIconKey); }
-std::string RemoteConfigInitial::CurrentCampainsIconData() const { return config().stringValue(_flagCampaignsIconKey); }
-std::string RemoteConfigInitial::LiveOpsEventData() const { return config().stringValue(_flagLiveOpsEventInfo); }
+std::string RemoteConfigInitial::CurrentCampainsIconData() const {
+    return document(_flagCampaignsIconKey, defaultIconCampaigns());
+}
+std::string RemoteConfigInitial::LiveOpsEventData() const { return document(_flagLiveOpsEventInfo, {}); }
 std::string RemoteConfigInitial::CurrentLiveOpsEventName() const { return config().stringValue(_flagLiveOpsEventName); }
 
 void RemoteConfigInitial::describe(Describe<RemoteConfigInitial>& d) {

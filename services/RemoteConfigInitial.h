@@ -6,6 +6,7 @@
 // the device to the messaging topic and logs every message, which has no
 // effect on play. Everything answers on the main thread.
 
+#include <set>
 #include <string>
 
 #include "platform/Event.h"
@@ -78,8 +79,14 @@ private:
     RemoteConfigService& config() const;
     PushMessaging& messaging() const;
     std::string localTimeText(DateTime utc) const;
+    // Sets aside the activated documents the game cannot read, each logged.
+    void setAsideUnreadableDocuments();
+    // The text of a document key, or its default when it was set aside.
+    std::string document(const std::string& key, const std::string& fallback) const;
     void log(const std::string& line) const;
 
+    // The document keys whose activated value is over the cap or no JSON.
+    std::set<std::string> setAside_;
     int tokenListener_ = 0;
     int messageListener_ = 0;
 };

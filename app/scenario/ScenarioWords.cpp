@@ -39,13 +39,26 @@ const std::vector<CommandWord>& commandWords() {
 
 const std::vector<ExpressionWord>& expressionWords() {
     static const std::vector<ExpressionWord> all =
-        joinedTables({&objectExpressions(), &sceneExpressions(), &busExpressions(), &adExpressions()});
+        joinedTables({&objectExpressions(), &sceneExpressions(), &busExpressions(), &adExpressions(), &remoteExpressions()});
     return all;
 }
 
 const CommandWord* findCommand(const std::string& word) { return find(commandWords(), word); }
 
 const ExpressionWord* findExpression(const std::string& word) { return find(expressionWords(), word); }
+
+const ExpressionWord* findKeyedExpression(const std::string& word, std::string& key) {
+    static const std::string kKey = ".KEY";
+    const auto dot = word.find('.');
+    if (dot == std::string::npos || dot + 1 == word.size()) return nullptr;
+    const std::string family = word.substr(0, dot);
+    for (const ExpressionWord& e : expressionWords())
+        if (family + kKey == e.word) {
+            key = word.substr(dot + 1);
+            return &e;
+        }
+    return nullptr;
+}
 
 bool isCommandFamily(const std::string& word) { return !familyUsage(word).empty(); }
 

@@ -73,6 +73,7 @@ const std::vector<ExpressionWord>& sceneExpressions();
 const std::vector<ExpressionWord>& objectExpressions();
 const std::vector<ExpressionWord>& busExpressions();
 const std::vector<ExpressionWord>& adExpressions();
+const std::vector<ExpressionWord>& remoteExpressions();
 
 // All of them, in the order the help lists them.
 const std::vector<CommandWord>& commandWords();
@@ -81,6 +82,9 @@ const std::vector<ExpressionWord>& expressionWords();
 // The command or expression of that name; nullptr for none.
 const CommandWord* findCommand(const std::string& word);
 const ExpressionWord* findExpression(const std::string& word);
+// An expression of the form "family.KEY" ("remote.KEY") that names this
+// word ("remote.SomeKey"), with the part after the dot in key; nullptr for none.
+const ExpressionWord* findKeyedExpression(const std::string& word, std::string& key);
 // A word that starts a family of commands ("ads").
 bool isCommandFamily(const std::string& word);
 // The usages of a family's commands, joined by ", ".

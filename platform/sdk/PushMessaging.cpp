@@ -125,7 +125,7 @@ void PushMessaging::ensureRegistered() {
     if (!source_.remote()) {
         if (!saidNoSender_) log("no services address, so no sender: no push message will arrive");
         saidNoSender_ = true;
-        queue_.post([this] { issueToken(embeddedToken()); });
+        queue_.post([this] { issueToken(scriptedToken_.empty() ? embeddedToken() : scriptedToken_); });
         return;
     }
     WebRequest request;
@@ -267,6 +267,22 @@ void PushMessaging::update(double realSeconds) {
     else ensureRegistered();
 }
 
-void PushMessaging::deliver(const PushMessage& message) { notify(messageListeners_, message); }
+void PushMessaging::deliver(const PushMessage& message) {
+    delivered_.push_back(message);
+    notify(messageListeners_, message);
+}
+
+void PushMessaging::issueScriptedToken(const std::string& token) {
+    scriptedToken_ = token;
+    if (registration_ != Registration::Done) return;
+    queue_.post([this, token] {
+        token_ = token;
+        notify(tokenListeners_, token_);
+    });
+}
+
+void PushMessaging::sendScripted(PushMessage message) {
+    queue_.post([this, message = std::move(message)] { deliver(message); });
+}
 
 }  // namespace busrun

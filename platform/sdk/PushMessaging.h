@@ -71,6 +71,14 @@ public:
 
     // Hands a message to the listeners as if the source had sent it.
     void deliver(const PushMessage& message);
+    // Every message handed to the listeners, oldest first.
+    const std::vector<PushMessage>& delivered() const { return delivered_; }
+
+    // A test run's control of the source: the token it issues (at once, as
+    // a refreshed token, when one was issued already) and a message it
+    // sends, which arrives a frame later.
+    void issueScriptedToken(const std::string& token);
+    void sendScripted(PushMessage message);
 
 private:
     enum class Registration { None, Asked, Done };
@@ -95,6 +103,8 @@ private:
     ServicesSource source_;
     Registration registration_ = Registration::None;
     std::string token_;
+    std::string scriptedToken_;
+    std::vector<PushMessage> delivered_;
     Permission permission_ = Permission::NotAsked;
     std::vector<TokenDone> tokenWaiters_;
     std::vector<PendingSubscription> subscriptionsWaiting_;

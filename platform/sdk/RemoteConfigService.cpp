@@ -82,7 +82,7 @@ void RemoteConfigService::fetch(double cacheExpirationSeconds, std::function<voi
     auto answerLater = [this](std::function<void(ServiceTask)> call, ServiceTask task) {
         queue_.post([call = std::move(call), task = std::move(task)] { if (call) call(task); });
     };
-    if (request_) {
+    if (request_ || scriptedInFlight_) {
         // The fetch in flight stays the one that counts; this one ends at
         // once and leaves the status pending.
         answerLater(std::move(done), ServiceTask::completed());
@@ -97,6 +97,10 @@ void RemoteConfigService::fetch(double cacheExpirationSeconds, std::function<voi
     if (info_.lastFetchStatus == FetchStatus::Failure && info_.failureReason == FailureReason::Throttled &&
         at < info_.throttledEndTime) {
         answerLater(std::move(done), fetchFailed("Throttled", "fetches are throttled until " + info_.throttledEndTime.iso()));
+        return;
+    }
+    if (script_) {
+        fetchScripted(std::move(done));
         return;
     }
     const std::string url = source_.remote() ? source_.call(kConfigCall) : source_.embeddedConfigUrl();
@@ -123,14 +127,55 @@ void RemoteConfigService::fetch(double cacheExpirationSeconds, std::function<voi
 }
 
 void RemoteConfigService::cancelFetch() {
-    if (!request_) return;
-    web_.cancel(*request_);
+    if (!request_ && !scriptedInFlight_) return;
+    if (request_) web_.cancel(*request_);
     request_.reset();
+    scriptedInFlight_ = false;
     FetchInfo before = infoBeforeFetch_.value_or(FetchInfo{});
     auto done = std::move(fetchDone_);
     fetchDone_ = {};
     info_ = before;
     queue_.post([done = std::move(done)] { if (done) done(ServiceTask::canceled()); });
+}
+
+ScriptedConfigSource& RemoteConfigService::script() {
+    if (!script_) script_.emplace();
+    return *script_;
+}
+
+// The scripted source answers as a server would, a frame later.
+void RemoteConfigService::fetchScripted(std::function<void(ServiceTask)> done) {
+    using Outcome = ScriptedConfigSource::Outcome;
+    fetchDone_ = std::move(done);
+    infoBeforeFetch_ = info_;
+    info_.lastFetchStatus = FetchStatus::Pending;
+    WebResponse response;
+    switch (script_->outcome) {
+        case Outcome::Pending:
+            scriptedInFlight_ = true;
+            return;
+        case Outcome::Canceled:
+            scriptedInFlight_ = true;
+            queue_.post([this] { cancelFetch(); });
+            return;
+        case Outcome::Fails:
+            response.error = WebError::Connection;
+            response.errorText = "the scripted source refused the connection";
+            break;
+        case Outcome::Throttled:
+            response.error = WebError::Connection;
+            response.errorText = "HTTP 429";
+            response.status = kTooManyRequests;
+            response.headers["retry-after"] = std::to_string(script_->throttleSeconds);
+            break;
+        case Outcome::Ok: {
+            nlohmann::json values = nlohmann::json::object();
+            for (const auto& [key, value] : script_->values) values[key] = value;
+            response.body = nlohmann::json{{kValuesMember, values}}.dump();
+            break;
+        }
+    }
+    queue_.post([this, response = std::move(response)] { answered(response); });
 }
 
 void RemoteConfigService::answered(const WebResponse& response) {

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/net/WebRequests.h"
 #include "platform/sdk/MainThreadQueue.h"
+#include "platform/sdk/ScriptedConfigSource.h"
 #include "platform/sdk/ServiceTask.h"
 #include "platform/sdk/ServicesSource.h"
 
@@ -51,6 +52,8 @@ public:
     double totalTimeout = 30;
     // Set to make the dependency check answer unavailable.
     bool forceUnavailable = false;
+    // A test run's own source: from the first call on, every fetch asks it.
+    ScriptedConfigSource& script();
 
     void checkDependencies(std::function<void(DependencyStatus)> done);
     void setDefaults(std::map<std::string, std::string> defaults, std::function<void(ServiceTask)> done = {});
@@ -75,6 +78,7 @@ public:
 
 private:
     void answered(const WebResponse& response);
+    void fetchScripted(std::function<void(ServiceTask)> done);
     void finishFetch(FetchInfo info, ServiceTask task);
     DateTime now() const;
     void log(const std::string& line) const;
@@ -94,6 +98,9 @@ private:
     std::optional<FetchInfo> infoBeforeFetch_;
     std::optional<DateTime> lastSuccess_;
     std::optional<WebRequests::RequestId> request_;
+    std::optional<ScriptedConfigSource> script_;
+    // A scripted fetch that never ends is in flight.
+    bool scriptedInFlight_ = false;
     std::function<void(ServiceTask)> fetchDone_;
 };
 

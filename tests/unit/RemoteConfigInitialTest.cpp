@@ -237,6 +237,43 @@ TEST_F(RemoteConfigInitialTest, EachFailedFetchIsLoggedAndTheDefaultsStay) {
     }
 }
 
+TEST_F(RemoteConfigInitialTest, ARemoteDocumentOverTheCapOrNotJsonIsLoggedAndIgnoredAndTheDefaultStays) {
+    // A fetched document over the cap never arrives whole, so that value
+    // comes from the scripted source, which hands values over as they are.
+    const std::string overTheCap = "\"" + std::string(WebRequests::kJsonCap, 'x') + "\"";
+    const struct Case {
+        const char* key;
+        std::string value;
+        const char* why;  // nullptr: the value is read
+        bool scripted;
+    } cases[] = {
+        {"QXR417_xpromo_campaigns", R"({"xpromo_campaigns": [)", "it is not valid JSON", false},
+        {"QXR417_xpromo_campaigns_icon", "not a document", "it is not valid JSON", false},
+        {"QXR417_Live_Ops_Event_Info", overTheCap, "it is over 1048576 bytes", true},
+        {"QXR417_xpromo_campaigns", R"({"xpromo_campaigns": []})", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        freshRuntime();
+        answer(200, nlohmann::json{{"values", {{c.key, c.value}}}}.dump());
+        start();
+        if (c.scripted) runtime->sdk().remoteConfig.script().values[c.key] = c.value;
+        ASSERT_TRUE(runUntilLogged("QXR417_Live_Ops_Event_Name: ")) << c.key;
+        const std::string prefix = std::string("The remote value of ") + c.key + " is ignored and its default stays: ";
+        const auto& all = runtime->log().all();
+        const long logged = std::count_if(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        if (!c.why) {
+            EXPECT_EQ(logged, 0) << c.key;
+            EXPECT_EQ(remote().CurrentCampainsData(), c.value);
+            continue;
+        }
+        EXPECT_EQ(logged, 1) << c.key;
+        EXPECT_EQ(count(prefix + c.why), 1) << c.key;
+        EXPECT_EQ(remote().CurrentCampainsData(), remote().defaultPopupCampaigns()) << c.key;
+        EXPECT_EQ(remote().CurrentCampainsIconData(), remote().defaultIconCampaigns()) << c.key;
+        EXPECT_EQ(remote().LiveOpsEventData(), "") << c.key;
+    }
+}
+
 TEST_F(RemoteConfigInitialTest, ASecondCopyRemovesItselfWithoutASecondFetchOrMessagingSetUp) {
     start();
     ASSERT_TRUE(runUntilLogged("SubscribeAsync completed"));

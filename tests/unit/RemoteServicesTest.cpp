@@ -182,15 +182,17 @@ TEST_F(RemoteServicesTest, FailedFetchesSayWhyAndKeepTheDefaults) {
     struct Case {
         const char* what;
         int status;
-        const char* body;
+        std::string body;
         bool hangs;
         FailureReason reason;
     };
+    const std::string overTheCap = R"({"values":{"name":")" + std::string(WebRequests::kJsonCap, 'x') + R"("}})";
     const Case cases[] = {
         {"a server error", 500, "{}", false, FailureReason::Error},
         {"a hanging server, cut by the timeout", 200, "{}", true, FailureReason::Error},
         {"not a configuration document", 200, R"({"no values":1})", false, FailureReason::Invalid},
         {"not JSON", 200, "<html>", false, FailureReason::Invalid},
+        {"a document over the cap", 200, overTheCap, false, FailureReason::Invalid},
     };
     for (const Case& c : cases) {
         auto& config = remote().remoteConfig;
