@@ -20,6 +20,7 @@
 #include "level/moveWithbus.h"
 #include "platform/Animator.h"
 #include "platform/Tags.h"
+#include "platform/vehicle/DrivingControls.h"
 #include "platform/ActiveMirror.h"
 #include "platform/AnimatorVisibility.h"
 #include "platform/ui/Scrollbar.h"
@@ -45,6 +46,7 @@
 #include "scenes/StoreBuilder.h"
 #include "scenes/ScreenLoader.h"
 #include "scenes/TownBuilder.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -89,13 +91,7 @@ void placeAt(Object& o, const json& placement, const std::string& what) {
     o.transform().setLocalEuler(vec(content::optional(placement, "rotation"), what + ".rotation"));
 }
 
-Shape& shape(Object& o, Shape::Kind kind, Vec3 size, Color c) {
-    auto& s = o.add<Shape>();
-    s.kind = kind;
-    s.size = size;
-    s.color = c;
-    return s;
-}
+using content::shape;
 
 void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     Object& world = scene.create("World");
@@ -149,7 +145,7 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
         gm.Des.emplace_back(&d);
     }
 
-    auto& music = scene.create("Music").add<AudioSource>();
+    auto& music = scene.create(names::MusicObject).add<AudioSource>();
     music.clip = "music";
     music.loop = true;
     music.playOnAwake = true;
@@ -167,7 +163,7 @@ void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOper
         gm.HornButtons.emplace_back(&screens.at(std::string("GamePlayPanel/") + horn));
     // Camera switch for most buses, and the one for the bus named "BUS".
     auto& switcher = panel.add<SwithCamras>();
-    for (const char* name : {"CameraButton", "CameraButtonBUS"}) gm.CameraButtons.emplace_back(panel.findChild(name));
+    for (const char* name : {controls::CameraButton, controls::CameraButtonInCab}) gm.CameraButtons.emplace_back(panel.findChild(name));
 
     // The tank's gauge (it holds the fuel), its mirror at the pump, the
     // low-fuel notices, the refuel video button and the wallet.
@@ -204,7 +200,7 @@ void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOper
     // countdown stays up over the failed screen).
     gm.engineOnOff = {"engine_on", "engine_off"};
     gm.GareChangeSprite = {"gear_forward", "gear_reverse"};
-    Object& engine = screens.at("GamePlayPanel/engineButton");
+    Object& engine = screens.at(names::EngineButton);
     auto& engineDash = engine.add<DashboardButton>();
     engineDash.type = DashboardButton::Type::Start;
     engine.get<Image>()->sprite = gm.engineOnOff[1];
@@ -224,11 +220,11 @@ void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOper
     // The steering-mode menu: the button opens it, the three modes close it;
     // the modes show while it is open.
     Object& menu = screens.at("GamePlayPanel/SteeringMenu");
-    menu.add<Animator>().setBool("onOff", false);
+    menu.add<Animator>().setBool(names::MenuOpenFlag, false);
     gm.control = Ref<Object>(screens.at("GamePlayPanel/SteeringMenu/control"));
     auto& opening = menu.add<AnimatorVisibility>();
     opening.target = Ref<Object>(screens.at("GamePlayPanel/SteeringMenu/Modes"));
-    opening.parameter = "onOff";
+    opening.parameter = names::MenuOpenFlag;
 
     ops.forward(switcher, {"switch_Camera"});
     ops.forwardAs("StartEngine", engineDash, "press");
@@ -289,7 +285,7 @@ void wireOutcomeScreens(const ScreenLoader& screens, GameManagerU& gm, ScreenOpe
         const std::string n = std::to_string(i + 1);
         gm.*fills[i] = Ref<Object>(screens.at("rateuspanelNew/Star" + n + "/Starfill" + n));
     }
-    gm.ThanksBtn = Ref<Object>(screens.at("rateuspanelNew/ThanksBtn"));
+    gm.ThanksBtn = Ref<Object>(screens.at(names::ThankForRating));
     gm.RateUsBtn = Ref<Object>(screens.at("rateuspanelNew/RateUsBtn"));
     gm.rateuspanelNew = Ref<Object>(screens.at("rateuspanelNew"));
     // The rating widget is the whole rate-us screen: closing it closes the screen.

@@ -25,6 +25,7 @@
 #include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
 #include "scenes/ScreenLoader.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -95,7 +96,7 @@ Object* findInMenu(const MenuParts& parts, const std::string& name) {
 }
 
 MenuParts buildMenuObject(Scene& scene) {
-    Object& menuObject = scene.create("Menu");
+    Object& menuObject = scene.create(names::MenuObject);
     auto& menu = menuObject.add<MenuManager>();
     menu.privacyPolicyUrl = kPrivacyPolicyUrl;
     menuObject.add<LevelSelectionDemo>();
@@ -106,7 +107,7 @@ MenuParts buildMenuObject(Scene& scene) {
     mainCam.transform().setLocalPosition({0, 3, -12});
     menu.MainCam = Ref<Object>(mainCam);
 
-    auto& music = scene.create("Music").add<AudioSource>();
+    auto& music = scene.create(names::MusicObject).add<AudioSource>();
     music.clip = "music";
     music.loop = true;
     music.playOnAwake = true;

@@ -18,6 +18,7 @@
 #include "scenes/BusStats.h"
 #include "scenes/TownBuilder.h"
 #include "scenes/ScreenLoader.h"
+#include "state/GameNames.h"
 
 namespace busrun::scenes {
 
@@ -121,7 +122,7 @@ void buildScreen(Scene& scene, const json& store, StoreManager& manager) {
 
     manager.LockImage = Ref<Object>(screens.at("Busselection/LockImage"));
     manager._PriceText = Ref<Text>(screens.get<Text>("Busselection/_PriceText"));
-    manager.NextButton = Ref<Object>(screens.at("Busselection/NextButton"));
+    manager.NextButton = Ref<Object>(screens.at(names::ChooseBus));
     manager.BuyButton = Ref<Object>(screens.at("Busselection/BuyButton"));
     manager._DialoguePanel = Ref<Object>(screens.at("Busselection/_DialoguePanel"));
     manager.buytenkPanel = Ref<Object>(screens.at("Busselection/buytenkPanel"));
