@@ -146,7 +146,7 @@ void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     }
 
     auto& music = scene.create(names::MusicObject).add<AudioSource>();
-    music.clip = "music";
+    music.clip = clips::Music;
     music.loop = true;
     music.playOnAwake = true;
     music.setEnabled(false);
@@ -198,8 +198,8 @@ void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOper
     // The engine and gear buttons of the dashboard; the first engine start
     // shows the level timer's panel from level 21 on (on the canvas: the
     // countdown stays up over the failed screen).
-    gm.engineOnOff = {"engine_on", "engine_off"};
-    gm.GareChangeSprite = {"gear_forward", "gear_reverse"};
+    gm.engineOnOff = {controls::EngineOnSprite, controls::EngineOffSprite};
+    gm.GareChangeSprite = {controls::GearForwardSprite, controls::GearReverseSprite};
     Object& engine = screens.at(names::EngineButton);
     auto& engineDash = engine.add<DashboardButton>();
     engineDash.type = DashboardButton::Type::Start;

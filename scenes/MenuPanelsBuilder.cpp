@@ -108,14 +108,14 @@ MenuParts buildMenuObject(Scene& scene) {
     menu.MainCam = Ref<Object>(mainCam);
 
     auto& music = scene.create(names::MusicObject).add<AudioSource>();
-    music.clip = "music";
+    music.clip = clips::Music;
     music.loop = true;
     music.playOnAwake = true;
     Object& clicks = scene.create("GeneralAudioManager");
     auto& sounds = clicks.add<GeneralAudioManager>();
     sounds.audioSource = Ref<AudioSource>(clicks.add<AudioSource>());
-    sounds.nextButtonAudioClip = "click_next";
-    sounds.backButtonAudioClip = "click_back";
+    sounds.nextButtonAudioClip = clips::ClickNext;
+    sounds.backButtonAudioClip = clips::ClickBack;
 
     Object& canvas = scene.create("Canvas");
     canvas.add<GameModeController>();

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/Image.h"
+
 namespace busrun::scenes {
 
 namespace {
@@ -80,7 +82,7 @@ public:
                 break;
             case ScreenElement::Kind::Button:
                 e.text = j.contains("caption") ? string(j, "caption", where) : "";
-                e.sprite = j.contains("sprite") ? string(j, "sprite", where) : "button";
+                e.sprite = j.contains("sprite") ? string(j, "sprite", where) : Image::kButtonSprite;
                 if (j.contains("color")) e.color = color(j["color"], where + "/color");
                 e.interactable = flag(j, "interactable", where, true);
                 if (j.contains("on")) e.calls = calls(j["on"], where + "/on");
