@@ -12,10 +12,12 @@ namespace {
 
 constexpr const char* kMarkerName = "Marker";
 
-const LevelRoute* routeOn(Runtime& runtime) {
+bool counts(const LevelRoute* route) { return route && route->object().activeInHierarchy() && !route->stops.empty(); }
+
+LevelRoute* routeOn(Runtime& runtime) {
     for (Component* c : runtime.componentsOfClass(LevelRoute::kClassName)) {
-        const auto* route = dynamic_cast<const LevelRoute*>(c);
-        if (route && route->object().activeInHierarchy() && !route->stops.empty()) return route;
+        auto* route = dynamic_cast<LevelRoute*>(c);
+        if (counts(route)) return route;
     }
     return nullptr;
 }
@@ -28,7 +30,13 @@ bool markerShows(const Object* stop) {
 }  // namespace
 
 void StopProgress::update() {
-    const LevelRoute* route = routeOn(runtime());
+    // The scene is searched only when the route it counts is gone or off:
+    // a search every frame would cost more than the rest of the frame.
+    if (!counts(route_.get())) {
+        LevelRoute* found = routeOn(runtime());
+        route_ = found ? Ref<LevelRoute>(found) : Ref<LevelRoute>();
+    }
+    const LevelRoute* route = route_.get();
     stops = route ? static_cast<int>(route->stops.size()) : 0;
     stop = stops;
     for (int i = 0; i < stops; ++i)

@@ -8,6 +8,7 @@
 
 namespace busrun {
 
+class LevelRoute;
 class Text;
 
 class StopProgress : public Behaviour<StopProgress> {
@@ -23,6 +24,9 @@ public:
     static void describe(Describe<StopProgress>& d) {
         d.field("label", &StopProgress::label).field("stop", &StopProgress::stop).field("stops", &StopProgress::stops);
     }
+
+private:
+    Ref<LevelRoute> route_;
 };
 
 }  // namespace busrun
