@@ -101,9 +101,9 @@ function valueCard(key, description) {
     description ? el('p', { class: 'hint', text: description }) : null,
     editor,
     el('div', { class: 'actions' },
-      el('button', { type: 'button', class: 'quiet', text: 'Check', onclick: check }),
+      el('button', { type: 'button', class: 'quiet check', text: 'Check', onclick: check }),
       el('button', { type: 'button', class: 'save', text: 'Save', onclick: () => save().catch(reportError) }),
-      el('button', { type: 'button', class: 'quiet', text: 'History', onclick: () => showHistory(key, history).catch(reportError) })),
+      el('button', { type: 'button', class: 'quiet history', text: 'History', onclick: () => showHistory(key, history).catch(reportError) })),
     problems, status, history);
   return card;
 }
