@@ -22,6 +22,7 @@ export const EVENT_MEMBERS = [
   'Step_1_needed_currency_event', 'Step_2_needed_currency_event', 'Step_3_needed_currency_event',
   'Event_title', 'Event_currency_reward_value1', 'Event_currency_reward_value2', 'Event_skin_img',
 ];
+const CAMPAIGN_MEMBERS = ['campaign_name', 'store_url', 'promoImage_url', 'buttonText'];
 const THRESHOLDS = ['Step_1_needed_currency_event', 'Step_2_needed_currency_event', 'Step_3_needed_currency_event'];
 const COIN_PRIZES = ['Event_step1_gold_reward', 'Event_step2_gold_reward'];
 const PICTURE_PATH = '/pictures/';
@@ -29,9 +30,9 @@ const PICTURE_PATH = '/pictures/';
 // dd/MM/yyyy (or dd-MM-yyyy, which the game reads the same), a real day of
 // the calendar; the day as a UTC time, or null.
 export function readDate(text) {
-  const m = /^(\d{2})([/-])(\d{2})\2(\d{4})$/.exec(text);
+  const m = /^(\d{2})[/-](\d{2})[/-](\d{4})$/.exec(text);
   if (!m) return null;
-  const [day, month, year] = [Number(m[1]), Number(m[3]), Number(m[4])];
+  const [day, month, year] = [Number(m[1]), Number(m[2]), Number(m[3])];
   const time = Date.UTC(year, month - 1, day);
   const back = new Date(time);
   if (back.getUTCFullYear() !== year || back.getUTCMonth() !== month - 1 || back.getUTCDate() !== day) return null;
@@ -91,14 +92,15 @@ function readDocument(text, listName, problems) {
   return root[listName];
 }
 
-// Every member of a record is text, as the game reads it.
-function texts(record, at, problems) {
+// The members the game reads of a record are text; one it leaves out reads
+// as empty text.
+function texts(record, members, at, problems) {
   if (record === null || typeof record !== 'object' || Array.isArray(record)) {
     problems.push({ field: at, message: 'each entry must be an object' });
     return false;
   }
-  for (const [member, value] of Object.entries(record)) {
-    if (typeof value !== 'string') problems.push({ field: `${at}.${member}`, message: 'must be text' });
+  for (const member of members) {
+    if (member in record && typeof record[member] !== 'string') problems.push({ field: `${at}.${member}`, message: 'must be text' });
   }
   return true;
 }
@@ -118,12 +120,9 @@ function checkEvent(event, at, context, problems) {
   const text = (member) => (typeof event[member] === 'string' ? event[member] : '');
   const start = readDate(text('Event_start_date'));
   if (start === null) problems.push({ field: `${at}.Event_start_date`, message: 'must be a date as dd/MM/yyyy' });
-  const endText = text('Event_end_date');
-  if (endText !== '') {
-    const end = readDate(endText);
-    if (end === null) problems.push({ field: `${at}.Event_end_date`, message: 'must be a date as dd/MM/yyyy, or empty' });
-    else if (start !== null && end <= start) problems.push({ field: `${at}.Event_end_date`, message: 'must come after the start date' });
-  }
+  const end = readDate(text('Event_end_date'));
+  if (end === null) problems.push({ field: `${at}.Event_end_date`, message: 'must be a date as dd/MM/yyyy' });
+  else if (start !== null && end <= start) problems.push({ field: `${at}.Event_end_date`, message: 'must come after the start date' });
   let before = 0;
   for (const member of THRESHOLDS) {
     const value = text(member);
@@ -156,7 +155,7 @@ export function checkEventDocument(text, context) {
   if (!list) return problems;
   list.forEach((event, i) => {
     const at = `${EVENT_LIST}[${i}]`;
-    if (texts(event, at, problems)) checkEvent(event, at, context, problems);
+    if (texts(event, EVENT_MEMBERS, at, problems)) checkEvent(event, at, context, problems);
   });
   uniqueNames(list, 'Actual_event', EVENT_LIST, problems);
   return problems;
@@ -166,19 +165,21 @@ export function blocking(problems) {
   return problems.some((p) => !p.warning);
 }
 
-function checkCampaignDocument(text, listName, context) {
+function checkCampaignDocument(text, listName, withButton, context) {
   const problems = [];
   const list = readDocument(text, listName, problems);
   if (!list) return problems;
   list.forEach((campaign, i) => {
     const at = `${listName}[${i}]`;
-    if (!texts(campaign, at, problems)) return;
-    if (!/^https?:\/\/[^\s]+$/.test(campaign.store_url || ''))
+    if (!texts(campaign, CAMPAIGN_MEMBERS, at, problems)) return;
+    if (!/^https?:\/\//.test(campaign.store_url || ''))
       problems.push({ field: `${at}.store_url`, message: 'must be an http or https address' });
     if (context.pictures && servedPicture(campaign.promoImage_url, context.pictures) === null)
       problems.push({ field: `${at}.promoImage_url`, message: 'must be a picture the server serves (/pictures/NAME)' });
     if (typeof campaign.campaign_name !== 'string' || campaign.campaign_name.trim() === '')
       problems.push({ field: `${at}.campaign_name`, message: 'must not be empty' });
+    if (withButton && (typeof campaign.buttonText !== 'string' || campaign.buttonText === ''))
+      problems.push({ field: `${at}.buttonText`, message: 'the popup needs a button text' });
   });
   return problems;
 }
@@ -210,9 +211,9 @@ export function checkValue(key, text, context) {
     case EVENT_INFO:
       return checkEventDocument(text, context);
     case POPUP_CAMPAIGNS:
-      return checkCampaignDocument(text, POPUP_LIST, context);
+      return checkCampaignDocument(text, POPUP_LIST, true, context);
     case ICON_CAMPAIGNS:
-      return checkCampaignDocument(text, ICON_LIST, context);
+      return checkCampaignDocument(text, ICON_LIST, false, context);
     case CURRENT_POPUP:
       return checkNamed(text, namesIn(other(POPUP_CAMPAIGNS), POPUP_LIST, 'campaign_name'), 'a popup campaign', [NO_CAMPAIGN]);
     case CURRENT_ICON:
