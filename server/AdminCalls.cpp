@@ -56,6 +56,7 @@ void AdminCalls::install(httplib::Server& server) {
     server.Get("/admin/calendar", [this](const httplib::Request& q, httplib::Response& r) { calendar(q, r); });
     server.Get("/admin/campaigns", [this](const httplib::Request&, httplib::Response& r) { campaigns(r); });
     server.Get("/admin/pictures", [this](const httplib::Request&, httplib::Response& r) { pictures(r); });
+    server.Get("/admin/store", [this](const httplib::Request&, httplib::Response& r) { store(r); });
     server.Put(R"(/admin/pictures/([^/]+))", [this](const httplib::Request& q, httplib::Response& r) { putPicture(q, r); });
     server.Post("/admin/push", [this](const httplib::Request& q, httplib::Response& r) { push(q, r); });
     server.Get("/admin/stats/events", [this](const httplib::Request& q, httplib::Response& r) { eventStats(q, r); });
@@ -132,6 +133,12 @@ void AdminCalls::pictures(httplib::Response& r) {
     Json list = Json::array();
     for (const std::string& name : c_.pictures.names()) list.push_back({{"name", name}, {"url", "/pictures/" + name}});
     http::answer(r, {{"pictures", list}});
+}
+
+void AdminCalls::store(httplib::Response& r) {
+    Json buses = Json::array();
+    for (const std::string& name : c_.validator.busNames()) buses.push_back({{"name", name}});
+    http::answer(r, {{"buses", buses}});
 }
 
 void AdminCalls::putPicture(const httplib::Request& q, httplib::Response& r) {

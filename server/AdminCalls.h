@@ -32,6 +32,7 @@ private:
     void calendar(const httplib::Request& q, httplib::Response& r);
     void campaigns(httplib::Response& r);
     void pictures(httplib::Response& r);
+    void store(httplib::Response& r);
     void putPicture(const httplib::Request& q, httplib::Response& r);
     void push(const httplib::Request& q, httplib::Response& r);
     void eventStats(const httplib::Request& q, httplib::Response& r);

@@ -39,6 +39,8 @@ public:
         : busNames_(std::move(busNames)), pictureServed_(std::move(pictureServed)) {}
 
     static bool isKey(const std::string& key);
+    // The buses an event may give as its skin.
+    const std::set<std::string>& busNames() const { return busNames_; }
     ValueCheck check(const std::string& key, const std::string& text) const;
 
     // The picture name an address of this server names ("x.png",
