@@ -5,7 +5,7 @@
 import { admin, Refused } from './api.js';
 import { el, clear, byId } from './dom.js';
 import * as checks from './checks.js';
-import { context, loadValues } from './state.js';
+import { context, loadAll } from './state.js';
 import { showProblems } from './problems.js';
 
 const KNOWN = [
@@ -67,7 +67,7 @@ function valueCard(key, description) {
   const editor = editorFor(key, text);
   const problems = el('ul', { class: 'problems', hidden: true });
   const status = el('p', { class: 'status', role: 'status' });
-  const history = el('div', { class: 'history', hidden: true });
+  const history = el('div', { class: 'history-list', hidden: true });
   const card = el('article', { class: 'card value', 'data-key': key });
 
   const check = () => {
@@ -113,7 +113,7 @@ function reportError(e) {
 }
 
 export async function showValues() {
-  await loadValues();
+  await loadAll();
   const list = clear(byId('values-list'));
   const known = new Set(KNOWN.map(([key]) => key));
   for (const [key, description] of KNOWN) list.append(valueCard(key, description));
