@@ -14,6 +14,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.request
 
 SKIPPED = 77
 WAIT_SECONDS = 60
@@ -111,6 +112,14 @@ class LiveOpsServer:
                     break
                 time.sleep(0.05)
         raise RuntimeError("the server does not listen:\n" + self.output.text())
+
+    def admin(self, method, path, body=None):
+        """A console call made directly, with the operator token."""
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(self.url + path, data=data, method=method,
+                                         headers={"Authorization": "Bearer " + self.token, "Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as answer:
+            return json.load(answer)
 
     def stop(self):
         if self.process.poll() is None:

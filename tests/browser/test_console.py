@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import tempfile
 import unittest
-import urllib.request
 
 import harness
 
@@ -43,9 +42,7 @@ class ConsoleTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.data, True)
 
     def admin(self, path):
-        request = urllib.request.Request(self.server.url + path, headers={"Authorization": "Bearer " + self.server.token})
-        with urllib.request.urlopen(request, timeout=10) as answer:
-            return json.load(answer)
+        return self.server.admin("GET", path)
 
     def game(self, now=INSIDE_SPRING):
         game = harness.Game(BUSRUN, self.server.url, self.data, now)
@@ -121,6 +118,42 @@ class ConsoleTest(unittest.TestCase):
         self.page.find(name_card + " button.history").click()
         self.page.until(lambda: markup in self.page.text_of(name_card + " .history-list"), "the history")
         self.assertEqual([], self.page.all("#injected"))
+
+    def save_value(self, key, text):
+        card = f'[data-key="{key}"]'
+        self.page.until(lambda: self.page.all(card + " .value-editor"), key)
+        editor = self.page.find(card + " .value-editor")
+        self.driver.execute_script("arguments[0].value = arguments[1]", editor, text)
+        self.page.find(card + " button.save").click()
+        self.page.until(lambda: self.page.text_of(card + " .status") or self.page.all(card + " li.problem"), "an answer for " + key)
+        return [e.text for e in self.page.all(card + " li.problem")]
+
+    def test_the_campaign_lists_show_their_pictures(self):
+        self.signed_in()
+        self.page.tab("values")
+        popup = {"campaign_name": "VRN352", "store_url": "javascript:alert(1)",
+                 "promoImage_url": self.server.url + "/pictures/winter_rush.png", "buttonText": "Continue"}
+        refused = self.save_value("QXR417_xpromo_campaigns", json.dumps({"xpromo_campaigns": [popup]}))
+        self.assertEqual(1, len(refused))
+        self.assertIn("xpromo_campaigns[0].store_url", refused[0])
+        popup["store_url"] = "https://links.busrun.example/vrn352"
+        icon = {"campaign_name": "VRN347", "store_url": "https://links.busrun.example/vrn347", "promoImage_url": "winter_rush.png"}
+        self.assertEqual([], self.save_value("QXR417_xpromo_campaigns", json.dumps({"xpromo_campaigns": [popup]})))
+        self.assertEqual([], self.save_value("QXR417_xpromo_campaigns_icon", json.dumps({"xpromo_campaigns_icon": [icon]})))
+        self.assertEqual([], self.save_value("QXR417_current_campaign", "VRN352"))
+
+        self.page.tab("campaigns")
+        card = '#campaigns-popup [data-campaign="VRN352"]'
+        self.page.until(lambda: self.page.all(card), "the popup campaign")
+        self.assertIn("current", self.page.find(card).get_attribute("class"))
+        self.assertIn("Button: Continue", self.page.text_of(card))
+        self.assertEqual(popup["store_url"], self.page.find(card + " a").get_attribute("href"))
+        for shown in (card, '#campaigns-icon [data-campaign="VRN347"]'):
+            picture = self.page.find(shown + " img")
+            self.page.until(lambda: self.driver.execute_script("return arguments[0].complete && arguments[0].naturalWidth", picture),
+                            "the picture of " + shown)
+            self.assertTrue(picture.get_attribute("src").endswith("/pictures/winter_rush.png"))
+        self.assertNotIn("current", self.page.find('#campaigns-icon [data-campaign="VRN347"]').get_attribute("class"))
 
     def test_a_scheduled_event_shows_at_the_next_start_of_a_game(self):
         first = self.game()

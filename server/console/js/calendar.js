@@ -79,6 +79,9 @@ function fillChoices(form) {
   const skin = clear(form.elements.Event_step3_skin_reward);
   const buses = context.buses || [...new Set(eventList().map((e) => e.Event_step3_skin_reward).filter(Boolean))];
   for (const bus of buses) skin.append(el('option', { value: bus, text: bus }));
+  // The prize of the latest event is the likeliest prize of the next one.
+  const latest = eventList().at(-1);
+  if (latest && buses.includes(latest.Event_step3_skin_reward)) skin.value = latest.Event_step3_skin_reward;
   const picture = clear(form.elements.Event_skin_img);
   for (const name of context.pictures || []) picture.append(el('option', { value: pictureAddress(name), text: name }));
   if (!picture.options.length) picture.append(el('option', { value: '', text: '(no picture yet: upload one under Campaigns)' }));

@@ -4,14 +4,18 @@
 import { admin } from './api.js';
 import { el, clear, byId, safeLink } from './dom.js';
 import { context, loadPictures, pictureAddress } from './state.js';
+import { servedPicture } from './checks.js';
 
 function text(value) {
   return typeof value === 'string' ? value : value === undefined || value === null ? '' : JSON.stringify(value);
 }
 
+// A picture of this server, by whichever of its addresses the record gives
+// (a bare name too); another web address as it is.
 function picture(address, alt) {
-  const link = safeLink(text(address));
-  return link ? el('img', { src: link, alt, loading: 'lazy' }) : el('div', { class: 'no-picture', text: 'no picture' });
+  const served = servedPicture(text(address), context.pictures || []);
+  const link = served ? pictureAddress(served) : safeLink(text(address));
+  return link ? el('img', { src: link, alt }) : el('div', { class: 'no-picture', text: 'no picture' });
 }
 
 function campaignCard(record, current) {
@@ -36,7 +40,7 @@ function fillPictures() {
   const box = clear(byId('pictures'));
   for (const name of context.pictures || []) {
     box.append(el('article', { class: 'card picture', 'data-picture': name },
-      el('img', { src: pictureAddress(name), alt: name, loading: 'lazy' }), el('code', { text: name })));
+      el('img', { src: pictureAddress(name), alt: name }), el('code', { text: name })));
   }
   if (!box.firstChild) box.append(el('p', { class: 'hint', text: 'No pictures yet.' }));
 }

@@ -94,6 +94,16 @@ function valueCard(key, description) {
     updated.textContent = 'saved just now';
     status.textContent = 'Saved.';
   };
+  // Without a value of its own, a game falls back to its built-in default.
+  const useDefault = async () => {
+    status.textContent = '';
+    await admin('DELETE', `/admin/values/${encodeURIComponent(key)}`);
+    delete context.values[key];
+    delete context.updated[key];
+    editor.value = '';
+    updated.textContent = 'not set: the game uses its default';
+    status.textContent = 'Removed: the games use their default.';
+  };
   const updated = el('span', { class: 'updated', text: context.updated[key] ? 'updated ' + context.updated[key] : 'not set: the game uses its default' });
 
   card.append(
@@ -103,7 +113,8 @@ function valueCard(key, description) {
     el('div', { class: 'actions' },
       el('button', { type: 'button', class: 'quiet check', text: 'Check', onclick: check }),
       el('button', { type: 'button', class: 'save', text: 'Save', onclick: () => save().catch(reportError) }),
-      el('button', { type: 'button', class: 'quiet history', text: 'History', onclick: () => showHistory(key, history).catch(reportError) })),
+      el('button', { type: 'button', class: 'quiet history', text: 'History', onclick: () => showHistory(key, history).catch(reportError) }),
+      el('button', { type: 'button', class: 'quiet default', text: 'Use the default', onclick: () => useDefault().catch(reportError) })),
     problems, status, history);
   return card;
 }
