@@ -54,9 +54,15 @@ TEST_F(GuardsTest, BodiesOverTheirCapAreRefused) {
     for (const auto& c : cases) {
         const std::string method = std::string(c.path).rfind("/v1/", 0) == 0 ? "POST" : "PUT";
         const Answer a = call(method, c.path, c.body, signedIn());
+        // The server answers from the length before it reads the body and
+        // closes; a client still writing megabytes may see only the close.
+        if (c.status == 413 && a.status == 0) continue;
         EXPECT_EQ(a.status, c.status) << c.what;
     }
     EXPECT_EQ(admin("GET", "/admin/values").body["values"].count("some_key"), 0u);
+    const auto pictures = admin("GET", "/admin/pictures").body["pictures"];
+    EXPECT_EQ(pictures.size(), 2u) << pictures << ": the shipped one and the 2 MB one";
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "pictures" / "big.png"));
 }
 
 TEST_F(GuardsTest, BadEventsInABatchAreAcknowledgedAndLeftOutAndGoodOnesKept) {

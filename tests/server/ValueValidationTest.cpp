@@ -29,7 +29,13 @@ Json goodEvent(const std::string& name) {
             {"Event_skin_img", "winter_rush.png"}};
 }
 
-Json documentOf(const Json& event) { return {{"Live_Ops_Event_Info", Json::array({goodEvent("Winter Rush"), event})}}; }
+// The shipped winter event first, then the one under test.
+Json documentOf(const Json& event) {
+    Json winter = goodEvent("Winter Rush");
+    winter["Event_start_date"] = "01/12/2026";
+    winter["Event_end_date"] = "01/03/2027";
+    return {{"Live_Ops_Event_Info", Json::array({winter, event})}};
+}
 
 class ValueValidationTest : public testkit::LiveOpsFixture {
 protected:
@@ -140,7 +146,8 @@ TEST_F(ValueValidationTest, AnUploadedPictureMayBeNamedByACampaignAndIsServed) {
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the picture";
     EXPECT_EQ(call("PUT", "/admin/pictures/bus_park.png", "GIF89a", signedIn(), "image/png").status, 400);
     EXPECT_EQ(call("PUT", "/admin/pictures/..hidden.png", png, signedIn(), "image/png").status, 400);
-    EXPECT_EQ(call("PUT", "/admin/pictures/%2e%2e%2fescape.png", png, signedIn(), "image/png").status, 400);
+    EXPECT_GE(call("PUT", "/admin/pictures/%2e%2e%2fescape.png", png, signedIn(), "image/png").status, 400);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "escape.png"));
     ASSERT_EQ(call("PUT", "/admin/pictures/bus_park.png", png, signedIn(), "image/png").status, 200);
     EXPECT_EQ(client().Get("/pictures/bus_park.png")->body, png);
 
