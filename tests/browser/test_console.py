@@ -103,6 +103,18 @@ class ConsoleTest(unittest.TestCase):
             self.assertIn(at + member, fields)
         self.assertEqual(before, self.admin("/admin/values").get("values", {}).get("QXR417_Live_Ops_Event_Info"))
 
+        # What only the server can know, it refuses, and the console shows
+        # its reason beside the member: here a picture gone from its folder
+        # after the page was loaded.
+        os.remove(os.path.join(self.server.data, "pictures", "winter_rush.png"))
+        del document["Live_Ops_Event_Info"][-1]
+        self.driver.execute_script("arguments[0].value = arguments[1]", editor, json.dumps(document))
+        self.page.find(card + " button.save").click()
+        self.page.until(lambda: self.page.all(card + " li.problem"), "the server's refusal")
+        self.assertEqual(["Live_Ops_Event_Info[0].Event_skin_img"], [e.text for e in self.page.all(card + " li.problem code.field")])
+        self.assertIn("upload it first", self.page.text_of(card + " li.problem"))
+        self.assertEqual(before, self.admin("/admin/values").get("values", {}).get("QXR417_Live_Ops_Event_Info"))
+
         # The drive switch is a boolean; a text with markup is shown as it is.
         name_card = '[data-key="QXR417_current_campaign"]'
         markup = '<img id="injected" src="x" onerror="document.title=1">'

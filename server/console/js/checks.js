@@ -53,6 +53,13 @@ function positiveWhole(text) {
   return whole(text) && Number(text) > 0;
 }
 
+// The points a level gives are counted in 32 bits by the game.
+const MOST_POINTS = 2147483647;
+
+function points(text) {
+  return positiveWhole(text) && Number(text) <= MOST_POINTS;
+}
+
 // The picture name an address stands for when the server serves it: a bare
 // name, /pictures/NAME, or an http(s) address ending in /pictures/NAME.
 export function servedPicture(address, pictures) {
@@ -139,9 +146,9 @@ function checkEvent(event, at, context, problems) {
   }
   const low = text('Event_currency_reward_value1');
   const high = text('Event_currency_reward_value2');
-  if (!positiveWhole(low)) problems.push({ field: `${at}.Event_currency_reward_value1`, message: 'must be a whole number above 0' });
-  if (!positiveWhole(high)) problems.push({ field: `${at}.Event_currency_reward_value2`, message: 'must be a whole number above 0' });
-  else if (positiveWhole(low) && Number(high) < Number(low))
+  if (!points(low)) problems.push({ field: `${at}.Event_currency_reward_value1`, message: `must be a whole number from 1 to ${MOST_POINTS}` });
+  if (!points(high)) problems.push({ field: `${at}.Event_currency_reward_value2`, message: `must be a whole number from 1 to ${MOST_POINTS}` });
+  else if (points(low) && Number(high) < Number(low))
     problems.push({ field: `${at}.Event_currency_reward_value2`, message: 'must not be below the lower end of the points range' });
   if (context.buses && !context.buses.includes(text('Event_step3_skin_reward')))
     problems.push({ field: `${at}.Event_step3_skin_reward`, message: 'must name a bus of the store' });
