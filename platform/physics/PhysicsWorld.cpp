@@ -580,6 +580,12 @@ void PhysicsWorld::removeStepListener(const void* owner) {
     std::erase_if(impl_->listeners, [&](auto& l) { return l.first == owner; });
 }
 
+void PhysicsWorld::startAfresh() {
+    if (impl_->world.getNumCollisionObjects() != 0) return;
+    impl_->broadphase.resetPool(&impl_->dispatcher);
+    impl_->solver.reset();
+}
+
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 
