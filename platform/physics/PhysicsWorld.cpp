@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ExactRay.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
 
 namespace busrun {
 
@@ -439,13 +440,35 @@ struct PhysicsWorld::Impl {
         Ref<Collider> other;
     };
 
-    // The solid colliders of moving bodies that touch the trigger's volume.
+    // The solid colliders of moving bodies that touch the trigger's volume:
+    // of each body near it, the parts that overlap the volume, in the order
+    // of the body's parts.
     std::vector<Ref<Collider>> touching(ColliderSlot& trigger) {
         std::vector<Ref<Collider>> found;
         auto* ghost = static_cast<btPairCachingGhostObject*>(trigger.object.get());
+        const btCollisionShape& volume = *ghost->getCollisionShape();
+        const bool direct = ShapeOverlap::supported(volume);
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
             btCollisionObject* other = ghost->getOverlappingObject(i);
             if (other->getUserIndex() != kBodyRole) continue;
+            auto* body = static_cast<BodySlot*>(other->getUserPointer());
+            const auto add = [&](int part) {
+                if (part < 0 || part >= static_cast<int>(body->colliders.size())) return;
+                Ref<Collider> c(body->colliders[static_cast<std::size_t>(part)]->collider);
+                if (std::none_of(found.begin(), found.end(), [&](auto& f) { return f.get() == c.get(); })) found.push_back(c);
+            };
+            const btCompoundShape& parts = *body->compound;
+            const int count = std::min(parts.getNumChildShapes(), static_cast<int>(body->colliders.size()));
+            if (direct) {
+                for (int part = 0; part < count; ++part) {
+                    const btCollisionShape& shape = *parts.getChildShape(part);
+                    if (!ShapeOverlap::supported(shape)) continue;
+                    if (ShapeOverlap::test(volume, ghost->getWorldTransform(), shape,
+                                           other->getWorldTransform() * parts.getChildTransform(part)))
+                        add(part);
+                }
+                continue;
+            }
             struct Contacts : btCollisionWorld::ContactResultCallback {
                 std::vector<int> parts;
                 btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
@@ -455,12 +478,7 @@ struct PhysicsWorld::Impl {
                 }
             } contacts;
             world.contactPairTest(ghost, other, contacts);
-            auto* body = static_cast<BodySlot*>(other->getUserPointer());
-            for (int part : contacts.parts) {
-                if (part < 0 || part >= static_cast<int>(body->colliders.size())) continue;
-                Ref<Collider> c(body->colliders[static_cast<std::size_t>(part)]->collider);
-                if (std::none_of(found.begin(), found.end(), [&](auto& f) { return f.get() == c.get(); })) found.push_back(c);
-            }
+            for (int part : contacts.parts) add(part);
         }
         return found;
     }
