@@ -27,11 +27,25 @@ enum ObjectRole { kStaticRole = 1, kTriggerRole = 2, kBodyRole = 3 };
 
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-// Triggers only look for moving bodies; bodies meet everything solid.
-constexpr int kTriggerMask = kBodyGroup;
+// Triggers only look for moving bodies; dynamic bodies meet everything
+// solid. A kinematic body goes where its object goes whatever it meets, so
+// it pairs only with what it can push or set off: dynamic bodies and
+// triggers, never the static world or another kinematic body.
+constexpr int kTriggerMask = kBodyGroup | kKinematicGroup;
 constexpr int kBodyMask = btBroadphaseProxy::AllFilter;
-constexpr int kStaticMask = btBroadphaseProxy::AllFilter & ~kStaticGroup & ~kTriggerGroup;
+constexpr int kKinematicMask = kBodyGroup | kTriggerGroup;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter & ~kStaticGroup & ~kTriggerGroup & ~kKinematicGroup;
+
+// Triggers look for what is inside them by themselves (touching() below):
+// Bullet's contact points between a volume and a body would go unused.
+void contactsOfSolidsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getUserIndex() == kTriggerRole || b->getUserIndex() == kTriggerRole) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 Vec3 scaled(Vec3 a, Vec3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
 
@@ -128,6 +142,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(Runtime& rt) : runtime(rt) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        dispatcher.setNearCallback(contactsOfSolidsOnly);
         world.setGravity(btVector3(0, kGravity, 0));
         // Static colliders do not move by themselves: only bodies and
         // triggers need their bounds refreshed each step.
@@ -173,6 +188,8 @@ struct PhysicsWorld::Impl {
             auto ghost = std::make_unique<btPairCachingGhostObject>();
             ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             ghost->setUserIndex(kTriggerRole);
+            // Asleep, its bounds are worked out again only when it moves.
+            ghost->setActivationState(ISLAND_SLEEPING);
             object = std::move(ghost);
         } else {
             object = std::make_unique<btCollisionObject>();
@@ -343,7 +360,8 @@ struct PhysicsWorld::Impl {
 
     void addToWorld(BodySlot& slot) {
         if (slot.inWorld) return;
-        world.addRigidBody(slot.body.get(), kBodyGroup, kBodyMask);
+        if (slot.rigidbody->isKinematic()) world.addRigidBody(slot.body.get(), kKinematicGroup, kKinematicMask);
+        else world.addRigidBody(slot.body.get(), kBodyGroup, kBodyMask);
         slot.inWorld = true;
     }
 
@@ -420,6 +438,7 @@ struct PhysicsWorld::Impl {
             if (stamp == c->poseStamp) continue;
             c->poseStamp = stamp;
             c->object->setWorldTransform(poseOf(c->collider->object()) * shapeOffset(*c->collider));
+            world.updateSingleAabb(c->object.get());
         }
     }
 
