@@ -25,6 +25,7 @@ namespace {
 constexpr int kFirstTimedLevel = 21;
 constexpr double kGateSeconds = 2.1;   // the gate hands over to the menu
 constexpr double kLoadSeconds = 4;     // the menu's level load
+constexpr double kLongestLoadSeconds = 20;  // a level that is not up by then will not come
 constexpr double kEngineSeconds = 2.5; // the engine's start-up
 constexpr int kSettleFrames = 6;
 // How often the level is looked at while the autopilot drives: a tenth of a
@@ -147,8 +148,23 @@ void CampaignRunner::enterFromMenu(int level) {
     // The bus selection: its choose button takes the bus on show (the first
     // one, which a new player owns, or the campaign's own) and loads the level.
     runner_.execute(std::string("click ") + names::ChooseBus);
-    step(kLoadSeconds);
+    waitForLevel({});
+}
+
+// Frame by frame until the level's scene has replaced the one before (the
+// manager named is gone and a new one is up), then the same few frames
+// whichever way the level was reached: every level starts its play as
+// many frames after its scene woke, so it plays alike alone or in a stretch.
+void CampaignRunner::waitForLevel(const Ref<GameManagerU>& before) {
+    const auto most = static_cast<long long>(kLongestLoadSeconds / ScenarioRunner::kFrameSeconds);
+    for (long long k = 0; k < most && (before || !GameManagerU::instance); ++k) {
+        // An ad put up on the way is closed as a player would.
+        if (text({"ads.onscreen"}) != "none") runner_.execute("ads close");
+        runner_.frames(1);
+        simulated_ += ScenarioRunner::kFrameSeconds;
+    }
     runner_.frames(kSettleFrames);
+    simulated_ += kSettleFrames * ScenarioRunner::kFrameSeconds;
 }
 
 CampaignLevel CampaignRunner::play(int level) {
@@ -216,12 +232,10 @@ CampaignLevel CampaignRunner::play(int level) {
 bool CampaignRunner::goOn(int level) {
     for (const char* button : {names::CollectPrize, names::ThankForRating})
         if (shown(button)) runner_.execute(std::string("click ") + button);
+    const Ref<GameManagerU> finished = GameManagerU::instance;
     runner_.execute(std::string("click ") + names::NextLevel);
-    closePopups();
-    step(kLoadSeconds);
-    runner_.frames(kSettleFrames);
-    closePopups();
     if (level == kLevels) return true;
+    waitForLevel(finished);
     if (text({"scene"}) == names::GamePlayScene && text({"LevelSelectionDemo.currentLevel"}) == std::to_string(level + 1)) return true;
     if (text({"scene"}) != names::MenuScene) return false;
     enterFromMenu(level + 1);

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
+#include "platform/Ref.h"
 
 namespace busrun {
 
+class GameManagerU;
 class Runtime;
 
 struct CampaignLevel {
@@ -47,6 +49,7 @@ private:
     void start();
     void closePopups();
     void enterFromMenu(int level);
+    void waitForLevel(const Ref<GameManagerU>& before);
     CampaignLevel play(int level);
     bool goOn(int level);
     bool shown(const std::string& path);

@@ -58,24 +58,34 @@ Vec3 Transform::transformPointFrom(const Object* parent, Vec3 p) {
     return p;
 }
 
-void Transform::setPosition(Vec3 world) {
+Vec3 Transform::localPositionFor(Vec3 world) const {
     const Object* parent = owner_.parent();
-    if (!parent) {
-        localPosition_ = world;
-        touched();
-        return;
-    }
+    if (!parent) return world;
     const Transform& pt = parent->transform();
     const Vec3 rel = pt.rotation().inverse() * (world - pt.position());
     // Undo the parent's scale along its own axes.
     const Vec3 s = pt.lossyScale();
-    localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+Quat Transform::localRotationFor(Quat world) const {
+    const Object* parent = owner_.parent();
+    return parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = localPositionFor(world);
     touched();
 }
 
 void Transform::setRotation(Quat world) {
-    const Object* parent = owner_.parent();
-    localRotation_ = parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+    localRotation_ = localRotationFor(world);
+    touched();
+}
+
+void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
+    localPosition_ = localPositionFor(world);
+    localRotation_ = localRotationFor(worldRotation);
     touched();
 }
 

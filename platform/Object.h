@@ -47,6 +47,9 @@ public:
     Vec3 lossyScale() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
+    // Both at once: the local pose is written in one go and what is below
+    // is told once.
+    void setPositionAndRotation(Vec3 world, Quat worldRotation);
 
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -73,6 +76,9 @@ private:
     mutable bool positionKnown_ = false;
     mutable bool rotationKnown_ = false;
 
+    // The local pose that puts this transform at the world pose given.
+    Vec3 localPositionFor(Vec3 world) const;
+    Quat localRotationFor(Quat world) const;
     // A point in parent's space carried up to the world.
     static Vec3 transformPointFrom(const Object* parent, Vec3 p);
 

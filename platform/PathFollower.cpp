@@ -105,8 +105,9 @@ void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
         distanceLeft -= toTarget;
         if (!advance(route.size())) break;
     }
-    transform().setPosition(position);
-    face(heading);
+    // Cars keep their wheels on the road: a climb does not tip them.
+    if (heading.x == 0 && heading.z == 0) transform().setPosition(position);
+    else transform().setPositionAndRotation(position, facing(heading));
 }
 
 bool PathFollower::advance(std::size_t count) {
@@ -119,11 +120,15 @@ bool PathFollower::advance(std::size_t count) {
     return true;
 }
 
-void PathFollower::face(Vec3 heading) {
-    // Cars keep their wheels on the road: a climb does not tip them.
-    if (heading.x == 0 && heading.z == 0) return;
-    const float yaw = std::atan2(heading.x, heading.z) * kRadToDeg;
-    transform().setRotation(Quat::euler({0, yaw, 0}));
+// The turn about the vertical that faces the heading (x and z not both 0),
+// from its direction alone: the half-angle's cosine and sine come from the
+// whole angle's, which are the heading's z and x over its length.
+Quat PathFollower::facing(Vec3 heading) {
+    const float length = std::sqrt(heading.x * heading.x + heading.z * heading.z);
+    const float cosine = heading.z / length;
+    const float halfCos = std::sqrt(std::max(0.0f, (1 + cosine) * 0.5f));
+    const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1 - cosine) * 0.5f)), heading.x);
+    return {0, halfSin, 0, halfCos};
 }
 
 void PathFollower::describe(Describe<PathFollower>& d) {

@@ -56,7 +56,7 @@ private:
     // heading for waypoint `heading` stands.
     float along(const std::vector<Vec3>& route, int heading, Vec3 at) const;
     bool advance(std::size_t count);
-    void face(Vec3 heading);
+    static Quat facing(Vec3 heading);
 
     bool paused_ = false;
     float speedNow_ = 0;

@@ -190,6 +190,10 @@ void Runtime::swapActiveScene(const SceneInfo& info) {
     std::erase_if(routines_, [](auto& r) { return !r->owner && !r->running; });
     compactLive();
 
+    // A scene steps its physics on the same frames, and from the same
+    // broadphase, whatever was played before it.
+    fixedAccumulator_ = 0;
+    if (physics_) physics_->startAfresh();
     active_ = std::make_unique<Scene>(*this, info.name, info.buildIndex);
     if (info.build) info.build(*active_);
     active_->live_ = true;

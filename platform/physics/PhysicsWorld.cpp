@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ExactRay.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
 
 namespace busrun {
 
@@ -26,11 +27,25 @@ enum ObjectRole { kStaticRole = 1, kTriggerRole = 2, kBodyRole = 3 };
 
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-// Triggers only look for moving bodies; bodies meet everything solid.
-constexpr int kTriggerMask = kBodyGroup;
+// Triggers only look for moving bodies; dynamic bodies meet everything
+// solid. A kinematic body goes where its object goes whatever it meets, so
+// it pairs only with what it can push or set off: dynamic bodies and
+// triggers, never the static world or another kinematic body.
+constexpr int kTriggerMask = kBodyGroup | kKinematicGroup;
 constexpr int kBodyMask = btBroadphaseProxy::AllFilter;
-constexpr int kStaticMask = btBroadphaseProxy::AllFilter & ~kStaticGroup & ~kTriggerGroup;
+constexpr int kKinematicMask = kBodyGroup | kTriggerGroup;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter & ~kStaticGroup & ~kTriggerGroup & ~kKinematicGroup;
+
+// Triggers look for what is inside them by themselves (touching() below):
+// Bullet's contact points between a volume and a body would go unused.
+void contactsOfSolidsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getUserIndex() == kTriggerRole || b->getUserIndex() == kTriggerRole) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 Vec3 scaled(Vec3 a, Vec3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
 
@@ -127,6 +142,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(Runtime& rt) : runtime(rt) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        dispatcher.setNearCallback(contactsOfSolidsOnly);
         world.setGravity(btVector3(0, kGravity, 0));
         // Static colliders do not move by themselves: only bodies and
         // triggers need their bounds refreshed each step.
@@ -172,6 +188,8 @@ struct PhysicsWorld::Impl {
             auto ghost = std::make_unique<btPairCachingGhostObject>();
             ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             ghost->setUserIndex(kTriggerRole);
+            // Asleep, its bounds are worked out again only when it moves.
+            ghost->setActivationState(ISLAND_SLEEPING);
             object = std::move(ghost);
         } else {
             object = std::make_unique<btCollisionObject>();
@@ -342,7 +360,8 @@ struct PhysicsWorld::Impl {
 
     void addToWorld(BodySlot& slot) {
         if (slot.inWorld) return;
-        world.addRigidBody(slot.body.get(), kBodyGroup, kBodyMask);
+        if (slot.rigidbody->isKinematic()) world.addRigidBody(slot.body.get(), kKinematicGroup, kKinematicMask);
+        else world.addRigidBody(slot.body.get(), kBodyGroup, kBodyMask);
         slot.inWorld = true;
     }
 
@@ -419,6 +438,7 @@ struct PhysicsWorld::Impl {
             if (stamp == c->poseStamp) continue;
             c->poseStamp = stamp;
             c->object->setWorldTransform(poseOf(c->collider->object()) * shapeOffset(*c->collider));
+            world.updateSingleAabb(c->object.get());
         }
     }
 
@@ -439,13 +459,35 @@ struct PhysicsWorld::Impl {
         Ref<Collider> other;
     };
 
-    // The solid colliders of moving bodies that touch the trigger's volume.
+    // The solid colliders of moving bodies that touch the trigger's volume:
+    // of each body near it, the parts that overlap the volume, in the order
+    // of the body's parts.
     std::vector<Ref<Collider>> touching(ColliderSlot& trigger) {
         std::vector<Ref<Collider>> found;
         auto* ghost = static_cast<btPairCachingGhostObject*>(trigger.object.get());
+        const btCollisionShape& volume = *ghost->getCollisionShape();
+        const bool direct = ShapeOverlap::supported(volume);
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
             btCollisionObject* other = ghost->getOverlappingObject(i);
             if (other->getUserIndex() != kBodyRole) continue;
+            auto* body = static_cast<BodySlot*>(other->getUserPointer());
+            const auto add = [&](int part) {
+                if (part < 0 || part >= static_cast<int>(body->colliders.size())) return;
+                Ref<Collider> c(body->colliders[static_cast<std::size_t>(part)]->collider);
+                if (std::none_of(found.begin(), found.end(), [&](auto& f) { return f.get() == c.get(); })) found.push_back(c);
+            };
+            const btCompoundShape& parts = *body->compound;
+            const int count = std::min(parts.getNumChildShapes(), static_cast<int>(body->colliders.size()));
+            if (direct) {
+                for (int part = 0; part < count; ++part) {
+                    const btCollisionShape& shape = *parts.getChildShape(part);
+                    if (!ShapeOverlap::supported(shape)) continue;
+                    if (ShapeOverlap::test(volume, ghost->getWorldTransform(), shape,
+                                           other->getWorldTransform() * parts.getChildTransform(part)))
+                        add(part);
+                }
+                continue;
+            }
             struct Contacts : btCollisionWorld::ContactResultCallback {
                 std::vector<int> parts;
                 btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
@@ -455,12 +497,7 @@ struct PhysicsWorld::Impl {
                 }
             } contacts;
             world.contactPairTest(ghost, other, contacts);
-            auto* body = static_cast<BodySlot*>(other->getUserPointer());
-            for (int part : contacts.parts) {
-                if (part < 0 || part >= static_cast<int>(body->colliders.size())) continue;
-                Ref<Collider> c(body->colliders[static_cast<std::size_t>(part)]->collider);
-                if (std::none_of(found.begin(), found.end(), [&](auto& f) { return f.get() == c.get(); })) found.push_back(c);
-            }
+            for (int part : contacts.parts) add(part);
         }
         return found;
     }
@@ -578,6 +615,12 @@ void PhysicsWorld::addStepListener(const void* owner, std::function<void(float)>
 
 void PhysicsWorld::removeStepListener(const void* owner) {
     std::erase_if(impl_->listeners, [&](auto& l) { return l.first == owner; });
+}
+
+void PhysicsWorld::startAfresh() {
+    if (impl_->world.getNumCollisionObjects() != 0) return;
+    impl_->broadphase.resetPool(&impl_->dispatcher);
+    impl_->solver.reset();
 }
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

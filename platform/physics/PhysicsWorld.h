@@ -55,6 +55,11 @@ public:
     void addStepListener(const void* owner, std::function<void(float)> beforeStep);
     void removeStepListener(const void* owner);
 
+    // Called when the active scene changes: a world left empty forgets the
+    // order its broadphase and solver grew from what came before, so a scene
+    // plays the same whatever was played before it.
+    void startAfresh();
+
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
 

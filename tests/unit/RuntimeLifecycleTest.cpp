@@ -47,6 +47,20 @@ TEST_F(RuntimeLifecycle, SceneWakesInTreeOrderThenStartsBeforeTheFirstFrame) {
     EXPECT_EQ(count(journal, "h:awake"), 0) << "an inactive object is not woken";
 }
 
+// The physics steps of a scene fall on the same frames whatever ran before
+// it: what the last scene had gathered towards its next step is dropped.
+TEST_F(RuntimeLifecycle, ANewSceneStartsItsPhysicsStepsAfresh) {
+    runtime.time().fixedDeltaTime = 0.02f;
+    loadScene([&](Scene& s) { recorder(s.create("First"), "first"); });
+    runtime.frame(kFrame);  // a sixth of a step short of the first step
+    EXPECT_EQ(count(journal, "first:fixed"), 0);
+    loadScene([&](Scene& s) { recorder(s.create("Second"), "second"); }, "Next", 1);
+    runtime.frame(kFrame);
+    EXPECT_EQ(count(journal, "second:fixed"), 0) << "a step half made in the scene before";
+    runtime.frame(kFrame);
+    EXPECT_EQ(count(journal, "second:fixed"), 1);
+}
+
 TEST_F(RuntimeLifecycle, ActivationRunsEnableAndDisableDownTheTree) {
     Object* parent = nullptr;
     Recorder* child = nullptr;
