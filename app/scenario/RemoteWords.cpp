@@ -124,6 +124,11 @@ json messages(ScenarioRunner& r, const std::string&) {
     return all;
 }
 
+json outboxSize(ScenarioRunner& r, const std::string&) {
+    const EventOutbox* outbox = r.runtime().sdk().outbox.get();
+    return outbox ? outbox->size() : 0;
+}
+
 }  // namespace
 
 const std::vector<CommandWord>& remoteCommands() {
@@ -164,6 +169,10 @@ const std::vector<ExpressionWord>& remoteExpressions() {
          "default, else empty", false,
          [](ScenarioRunner& r, const std::string& key) { return json(config(r).stringValue(key)); }},
         {"push.messages", "push.messages", "every push message handed to the game, oldest first", false, messages},
+        {"outbox.size", "outbox.size",
+         "the analytics and attribution events in the outbox waiting for the services server to acknowledge them "
+         "(0 without a services address: then there is no outbox)",
+         false, outboxSize},
     };
     return table;
 }
