@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL audio, made in code: the engine hum (pitch from the
 // engine sound source), the engine start, the horn, the forward and back
-// click sounds and a music loop. Each frame it reads the AudioSource
+// click sounds, a music loop, the tyres' and the wind's rush, the door's
+// hiss, the indicator's tick and the low-fuel chime. Each frame it reads the AudioSource
 // components of the loaded scenes (clip name, playing, loop, volume, pitch)
 // and the global AudioListener pause, and mixes what plays.
 

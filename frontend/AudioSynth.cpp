@@ -75,6 +75,43 @@ constexpr std::array<std::array<int, 4>, kMusicChords> kMusicChordNotes{{
 constexpr std::array<int, kMusicChords> kMusicBassNotes{36, 33, 29, 31};
 constexpr std::array<int, kMusicSlotsPerChord> kMusicPattern{0, 1, 2, 3, 2, 1, 2, 1};
 
+// Tyres: the roar of rubber on asphalt, a band of noise that loops each
+// second; the bus sets how loud and how high it sounds from its speed.
+constexpr double kTyresLoopSeconds = 1.0;
+constexpr std::uint32_t kTyresLowHz = 300;
+constexpr std::uint32_t kTyresHighHz = 1100;
+constexpr double kTyresLevel = 0.5;
+
+// Wind: a slow, deep rush that swells and fades.
+constexpr double kWindLoopSeconds = 1.0;
+constexpr std::uint32_t kWindHz = 120;
+constexpr std::uint32_t kWindSwellHz = 3;
+constexpr double kWindLevel = 0.5;
+
+// The doors: a burst of air that dies away.
+constexpr double kHissSeconds = 0.7;
+constexpr std::uint32_t kHissHz = 9000;
+constexpr double kHissAttackSeconds = 0.02;
+constexpr double kHissDecayPerSecond = 5;
+constexpr double kHissLevel = 0.35;
+
+// The indicator relay: a dry, low tick.
+constexpr double kTickSeconds = 0.025;
+constexpr double kTickHz = 800;
+constexpr double kTickLevel = 0.4;
+
+// Low fuel: two bell notes, high then lower, ringing out.
+constexpr double kChimeSeconds = 1.0;
+constexpr double kChimeSecondNoteAt = 0.25;
+constexpr double kChimeHighHz = 1319;  // E6
+constexpr double kChimeLowHz = 1047;   // C6
+constexpr double kChimeDecayPerSecond = 5;
+constexpr double kChimeLevel = 0.3;
+
+// The screens' buttons: a soft, short tap.
+constexpr double kButtonClickHz = 1500;
+constexpr double kButtonClickLevel = 0.35;
+
 // Above this a mix is bent towards full scale.
 constexpr float kLimiterKnee = 0.8f;
 
@@ -186,6 +223,37 @@ double musicBass(double t) {
 
 double music(double t) { return musicArpeggio(t) + musicBass(t); }
 
+double tyres(double t) {
+    return kTyresLevel * (0.6 * smoothNoise(t, kTyresLowHz) + 0.4 * smoothNoise(t, kTyresHighHz));
+}
+
+double wind(double t) {
+    const double swell = 0.75 + 0.25 * smoothNoise(t, kWindSwellHz);
+    return kWindLevel * swell * smoothNoise(t, kWindHz);
+}
+
+double doorHiss(double t) {
+    const double envelope = attackRelease(t, kHissSeconds, kHissAttackSeconds, kHissSeconds / 2);
+    return kHissLevel * envelope * std::exp(-kHissDecayPerSecond * t) * smoothNoise(t, kHissHz);
+}
+
+double tick(double t) {
+    const double envelope = attackRelease(t, kTickSeconds, kClickAttackSeconds, kTickSeconds / 2);
+    return kTickLevel * envelope * (sine(kTickHz, t) + 0.5 * sine(2.7 * kTickHz, t)) / 1.5;
+}
+
+// A struck bell note age seconds after it began; silent before.
+double bell(double hz, double age) {
+    if (age < 0) return 0;
+    const double tone = sine(hz, age) + 0.4 * sine(2.76 * hz, age) * std::exp(-3 * kChimeDecayPerSecond * age);
+    return std::min(1.0, age / kClickAttackSeconds) * std::exp(-kChimeDecayPerSecond * age) * tone / 1.4;
+}
+
+double chime(double t) {
+    const double fadeOut = attackRelease(t, kChimeSeconds, kClickAttackSeconds, kChimeSeconds / 4);
+    return kChimeLevel * fadeOut * (bell(kChimeHighHz, t) + bell(kChimeLowHz, t - kChimeSecondNoteAt));
+}
+
 double generate(Clip clip, double t) {
     switch (clip) {
         case Clip::Engine: return engine(t);
@@ -194,6 +262,12 @@ double generate(Clip clip, double t) {
         case Clip::ClickNext: return click(kClickNextHz, t);
         case Clip::ClickBack: return click(kClickBackHz, t);
         case Clip::Music: return music(t);
+        case Clip::Tyres: return tyres(t);
+        case Clip::Wind: return wind(t);
+        case Clip::DoorHiss: return doorHiss(t);
+        case Clip::IndicatorTick: return tick(t);
+        case Clip::LowFuelChime: return chime(t);
+        case Clip::ButtonClick: return kButtonClickLevel / kClickLevel * click(kButtonClickHz, t);
         case Clip::Silent: break;
     }
     return 0;
@@ -212,6 +286,12 @@ Clip clipNamed(std::string_view name) {
     if (name == clips::ClickNext) return Clip::ClickNext;
     if (name == clips::ClickBack) return Clip::ClickBack;
     if (name == clips::Music) return Clip::Music;
+    if (name == clips::Tyres) return Clip::Tyres;
+    if (name == clips::Wind) return Clip::Wind;
+    if (name == clips::DoorHiss) return Clip::DoorHiss;
+    if (name == clips::IndicatorTick) return Clip::IndicatorTick;
+    if (name == clips::LowFuelChime) return Clip::LowFuelChime;
+    if (name == clips::ButtonClick) return Clip::ButtonClick;
     return Clip::Silent;
 }
 
@@ -221,8 +301,14 @@ double clipLength(Clip clip) {
         case Clip::EngineStart: return kStartSeconds;
         case Clip::Horn: return kHornSeconds;
         case Clip::ClickNext:
-        case Clip::ClickBack: return kClickSeconds;
+        case Clip::ClickBack:
+        case Clip::ButtonClick: return kClickSeconds;
         case Clip::Music: return kMusicLoopSeconds;
+        case Clip::Tyres: return kTyresLoopSeconds;
+        case Clip::Wind: return kWindLoopSeconds;
+        case Clip::DoorHiss: return kHissSeconds;
+        case Clip::IndicatorTick: return kTickSeconds;
+        case Clip::LowFuelChime: return kChimeSeconds;
         case Clip::Silent: break;
     }
     return 0;

@@ -12,7 +12,10 @@ namespace busrun {
 
 constexpr int kSynthSampleRate = 48000;  // Hz, mono
 
-enum class Clip { Silent, Engine, EngineStart, Horn, ClickNext, ClickBack, Music };
+enum class Clip {
+    Silent, Engine, EngineStart, Horn, ClickNext, ClickBack, Music,
+    Tyres, Wind, DoorHiss, IndicatorTick, LowFuelChime, ButtonClick
+};
 
 // The clip a scene names; names the synthesiser does not know are Silent.
 Clip clipNamed(std::string_view name);

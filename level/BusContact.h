@@ -1,7 +1,8 @@
 #pragma once
 // The bus among the level's colliders: whether a collider belongs to it,
-// and holding it still.
+// and holding it still at a stop.
 
+#include "level/BusSounds.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "platform/Tags.h"
@@ -22,10 +23,12 @@ inline bool hasTag(const Collider& c, const char* tag) {
     return c.object().compareTag(tag) || ownerOf(c).compareTag(tag);
 }
 
-// Holds the bus still (true) or lets it drive again (false).
+// Holds the bus still at a stop (true) or lets it drive again (false):
+// its doors open or close, with their hiss.
 inline void holdBus(Runtime& runtime, bool hold) {
     Object* bus = runtime.findWithTag(kPlayerTag);
     if (auto* body = bus ? bus->get<Rigidbody>() : nullptr) body->setKinematic(hold);
+    if (auto* sounds = bus ? bus->get<BusSounds>() : nullptr) sounds->doorsMove();
 }
 
 }  // namespace busrun::level

@@ -1,5 +1,6 @@
 #include "level/GameManagerU.h"
 
+#include "platform/AudioSource.h"
 #include "platform/sdk/SdkServices.h"
 
 #include <array>
@@ -799,6 +800,7 @@ void GameManagerU::checkFuelGauge() {
     const float fuel = gauge->fillAmount();
     if (fuel < kLowFuel && RefuelMsgBool) {
         RefuelMsgBool = false;
+        if (AudioSource* chime = lowFuelSound.get()) chime->play();
         showRefuelMsg();
         showReminder();
     }
@@ -925,6 +927,7 @@ void GameManagerU::describe(Describe<GameManagerU>& d) {
      .field("fuelImage", &GameManagerU::fuelImage)
      .field("tempfuelimage", &GameManagerU::tempfuelimage)
      .field("RefuelText", &GameManagerU::RefuelText)
+     .field("lowFuelSound", &GameManagerU::lowFuelSound)
      .field("WatchToRefuelReminder", &GameManagerU::WatchToRefuelReminder)
      .field("RefuelMsgBool", &GameManagerU::RefuelMsgBool)
      .field("NeedMoreFuelWindow", &GameManagerU::NeedMoreFuelWindow)

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/AudioSource.h"
 #include "platform/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace busrun {
+
 
 class AsyncSceneLoad;
 class Collider;
@@ -82,6 +84,8 @@ public:
     Ref<Image> fuelImage;
     Ref<Image> tempfuelimage;
     Ref<Object> RefuelText;
+    // Chimes once as the low-fuel notice comes up.
+    Ref<AudioSource> lowFuelSound;
     Ref<Object> WatchToRefuelReminder;
     bool RefuelMsgBool = true;
     Ref<Object> NeedMoreFuelWindow;

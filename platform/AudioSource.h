@@ -16,6 +16,12 @@ inline constexpr const char* Horn = "horn";
 inline constexpr const char* ClickNext = "click_next";
 inline constexpr const char* ClickBack = "click_back";
 inline constexpr const char* Music = "music";
+inline constexpr const char* Tyres = "tyres";
+inline constexpr const char* Wind = "wind";
+inline constexpr const char* DoorHiss = "door_hiss";
+inline constexpr const char* IndicatorTick = "indicator_tick";
+inline constexpr const char* LowFuelChime = "low_fuel_chime";
+inline constexpr const char* ButtonClick = "button_click";
 }  // namespace clips
 
 // The one listener of the game: pausing it silences every source.
@@ -47,6 +53,7 @@ public:
     static void describe(Describe<AudioSource>& d) {
         d.field("clip", &AudioSource::clip).field("loop", &AudioSource::loop).field("volume", &AudioSource::volume)
          .field("pitch", &AudioSource::pitch).property("isPlaying", &AudioSource::isPlaying)
+         .property("playCount", &AudioSource::playCount)
          .operation("play", &AudioSource::play).operation("stop", &AudioSource::stop);
     }
 

@@ -4,6 +4,7 @@
 
 #include "level/Camera_Manager.h"
 #include "level/trigger.h"
+#include "level/BusSounds.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Object.h"
@@ -133,6 +134,11 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what, con
     vehicle.engineSound = Ref<AudioSource>(sound(bus, "EngineSound", clips::Engine, true));
     vehicle.engineStartSound = Ref<AudioSource>(sound(bus, "StarterSound", clips::EngineStart, false));
     vehicle.hornSound = Ref<AudioSource>(sound(bus, "HornSound", clips::Horn, false));
+    auto& noises = bus.add<BusSounds>();
+    noises.tyreSound = Ref<AudioSource>(sound(bus, "TyreSound", clips::Tyres, true));
+    noises.windSound = Ref<AudioSource>(sound(bus, "WindSound", clips::Wind, true));
+    noises.doorSound = Ref<AudioSource>(sound(bus, "DoorSound", clips::DoorHiss, false));
+    noises.indicatorSound = Ref<AudioSource>(sound(bus, "IndicatorSound", clips::IndicatorTick, false));
 
     for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
 

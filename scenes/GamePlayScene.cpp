@@ -170,6 +170,9 @@ void wireDrivingScreen(const ScreenLoader& screens, GameManagerU& gm, ScreenOper
     gm.fuelImage = Ref<Image>(screens.get<Image>("GamePlayPanel/FuelGauge"));
     gm.tempfuelimage = Ref<Image>(screens.get<Image>("GamePlayPanel/TempFuelGauge"));
     gm.RefuelText = Ref<Object>(screens.at("GamePlayPanel/RefuelText"));
+    auto& chime = panel.createChild("LowFuelChime").add<AudioSource>();
+    chime.clip = clips::LowFuelChime;
+    gm.lowFuelSound = Ref<AudioSource>(chime);
     gm.WatchToRefuelReminder = Ref<Object>(screens.at("GamePlayPanel/WatchToRefuelReminder"));
     auto& refuel = screens.at("GamePlayPanel/RefuelButton").add<GasReward>();
     refuel.gameManagerU = Ref<GameManagerU>(gm);

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/AudioSource.h"
 #include "platform/Object.h"
+#include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Modal.h"
@@ -57,6 +59,23 @@ void checkElement(const ScreenFile& file, const ScreenElement& e, const Given& g
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kClickSoundObject = "ButtonClickSound";
+
+// The one click of a scene's buttons, on an object of its own at the top
+// of the scene.
+AudioSource& clickSoundOf(Scene& scene) {
+    for (const auto& root : scene.roots())
+        if (root->name() == kClickSoundObject)
+            if (auto* s = root->get<AudioSource>()) return *s;
+    auto& s = scene.create(kClickSoundObject).add<AudioSource>();
+    s.clip = clips::ButtonClick;
+    return s;
+}
+
+}  // namespace
+
 ScreenLoader::ScreenLoader(const std::string& file, Object& parent, ScreenValues values)
     : ScreenLoader(ScreenFile::read(file), parent, std::move(values)) {}
 
@@ -104,6 +123,7 @@ Object& ScreenLoader::build(const ScreenElement& e, Object& parent, const std::s
             auto& button = o.add<Button>();
             button.label = words;
             button.interactable = e.interactable;
+            button.clickSound = Ref<AudioSource>(clickSoundOf(o.scene()));
             pending_.push_back({Ref<Button>(button), &e});
             break;
         }

@@ -27,40 +27,11 @@ void eachObject(Object& o, const std::function<void(Object&)>& visit) {
     for (std::size_t i = 0; i < o.childCount(); ++i) eachObject(*o.child(i), visit);
 }
 
-Object& resolvePath(Runtime& runtime, const std::string& path) {
-    if (path.rfind("tag:", 0) == 0) {
-        auto [tag, k] = splitIndex(path.substr(4));
-        auto found = runtime.findAllWithTag(tag);
-        const auto index = static_cast<std::size_t>(std::max(0LL, k));
-        if (k < -1 || index >= found.size()) throw ScriptError("no active object tagged " + path.substr(4));
-        return *found[index];
-    }
-    if (path.rfind("class:", 0) == 0) {
-        auto [name, k] = splitIndex(path.substr(6));
-        auto found = runtime.componentsOfClass(name);
-        const auto index = static_cast<std::size_t>(std::max(0LL, k));
-        if (k < -1 || index >= found.size()) throw ScriptError("no live component " + path.substr(6));
-        return found[index]->object();
-    }
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    // The first name must be unique among the loaded scenes.
-    std::vector<Object*> matches;
-    auto visit = [&](Object& o) {
-        if (o.name() == parts[0] && !o.destroyPending()) matches.push_back(&o);
-    };
-    for (Scene* s : runtime.loadedScenes())
-        for (auto& r : s->roots()) eachObject(*r, visit);
-    if (matches.empty()) throw ScriptError("no object named " + parts[0]);
-    if (matches.size() > 1) throw ScriptError("more than one object is named " + parts[0] + "; give a path");
-    Object* o = matches.front();
-    for (std::size_t i = 1; i < parts.size(); ++i) {
+namespace {
+
+// The children named by parts[from...] under o ("#k" for the k-th).
+Object& descend(Object* o, const std::vector<std::string>& parts, std::size_t from) {
+    for (std::size_t i = from; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         Object* next = nullptr;
         if (!part.empty() && part[0] == '#') {
@@ -73,6 +44,47 @@ Object& resolvePath(Runtime& runtime, const std::string& path) {
         o = next;
     }
     return *o;
+}
+
+// The first object of a tag: or class: path.
+Object& firstOfKind(Runtime& runtime, const std::string& head) {
+    if (head.rfind("tag:", 0) == 0) {
+        auto [tag, k] = splitIndex(head.substr(4));
+        auto found = runtime.findAllWithTag(tag);
+        const auto index = static_cast<std::size_t>(std::max(0LL, k));
+        if (k < -1 || index >= found.size()) throw ScriptError("no active object tagged " + head.substr(4));
+        return *found[index];
+    }
+    auto [name, k] = splitIndex(head.substr(6));
+    auto found = runtime.componentsOfClass(name);
+    const auto index = static_cast<std::size_t>(std::max(0LL, k));
+    if (k < -1 || index >= found.size()) throw ScriptError("no live component " + head.substr(6));
+    return found[index]->object();
+}
+
+}  // namespace
+
+Object& resolvePath(Runtime& runtime, const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (parts[0].rfind("tag:", 0) == 0 || parts[0].rfind("class:", 0) == 0)
+        return descend(&firstOfKind(runtime, parts[0]), parts, 1);
+    // The first name must be unique among the loaded scenes.
+    std::vector<Object*> matches;
+    auto visit = [&](Object& o) {
+        if (o.name() == parts[0] && !o.destroyPending()) matches.push_back(&o);
+    };
+    for (Scene* s : runtime.loadedScenes())
+        for (auto& r : s->roots()) eachObject(*r, visit);
+    if (matches.empty()) throw ScriptError("no object named " + parts[0]);
+    if (matches.size() > 1) throw ScriptError("more than one object is named " + parts[0] + "; give a path");
+    return descend(matches.front(), parts, 1);
 }
 
 Component& liveComponent(Runtime& runtime, const std::string& className) {

@@ -19,6 +19,7 @@ bool Button::pressable() const { return interactable && isActiveAndEnabled(); }
 
 bool Button::press() {
     if (!pressable()) return false;
+    if (AudioSource* click = clickSound.get()) click->play();
     // A binding may replace the bindings (or leave the scene): run a copy.
     const auto calls = onClick_;
     for (const auto& call : calls) call();

@@ -1,11 +1,12 @@
 #pragma once
-// A button: when pressed while interactable, runs the operations bound to
-// it, in the order they were bound.
+// A button: when pressed while interactable, plays its click (when it has
+// one) and runs the operations bound to it, in the order they were bound.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/AudioSource.h"
 #include "platform/Reflect.h"
 
 namespace busrun {
@@ -18,6 +19,9 @@ public:
     // The pointer holds it down this frame (set by the screens): on-screen
     // pedals act while held rather than on a click.
     bool held = false;
+    // Played on every press; kept apart from the button, so that the click
+    // rings on when the press closes the button's screen.
+    Ref<AudioSource> clickSound;
 
     void bind(std::function<void()> call) { onClick_.push_back(std::move(call)); }
     // Binds the public operation of that name on target, with fixed
@@ -32,6 +36,7 @@ public:
 
     static void describe(Describe<Button>& d) {
         d.field("interactable", &Button::interactable).field("label", &Button::label).field("held", &Button::held)
+         .field("clickSound", &Button::clickSound)
          .operation("press", &Button::press);
     }
 

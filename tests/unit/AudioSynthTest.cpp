@@ -145,3 +145,28 @@ TEST(AudioSynth, VolumeChangesGlide) {
     EXPECT_EQ(music.gain, 0.0f);
     EXPECT_FALSE(finished(music));
 }
+
+// The road and cab sounds: each known by its name, the loops seamless at
+// their wrap, the one-shots audible and then silent.
+TEST(AudioSynth, TheRoadAndCabSoundsPlay) {
+    const struct {
+        const char* name;
+        Clip clip;
+        bool loop;
+    } cases[] = {{"tyres", Clip::Tyres, true},           {"wind", Clip::Wind, true},
+                 {"door_hiss", Clip::DoorHiss, false},   {"indicator_tick", Clip::IndicatorTick, false},
+                 {"low_fuel_chime", Clip::LowFuelChime, false}, {"button_click", Clip::ButtonClick, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(clipNamed(c.name), c.clip) << c.name;
+        const double length = clipLength(c.clip);
+        ASSERT_GT(length, 0) << c.name;
+        const std::vector<float> pass = render(c.clip, c.loop, 1, 2 * length);
+        EXPECT_GT(peak(pass), 0.05f) << c.name << " is heard";
+        EXPECT_LE(peak(pass), 1.0f) << c.name;
+        if (c.loop)
+            EXPECT_LT(std::abs(clipSample(c.clip, length - 1.0 / kSynthSampleRate, true) - clipSample(c.clip, 0, true)), 0.05f)
+                << c.name << " joins up at its loop point";
+        else
+            EXPECT_EQ(peak(pass, samplesAt(length) + 1), 0.0f) << c.name << " ends";
+    }
+}
