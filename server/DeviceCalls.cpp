@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 
 #include "server/HttpAnswers.h"
@@ -44,11 +45,20 @@ void DeviceCalls::install(httplib::Server& server) {
     server.Post("/v1/events", [this](const httplib::Request& q, httplib::Response& r) { events(q, r); });
 }
 
-void DeviceCalls::config(const httplib::Request&, httplib::Response& r) {
+void DeviceCalls::config(const httplib::Request& q, httplib::Response& r) {
     Json values = Json::object();
     for (const auto& [key, value] : c_.store.values()) values[key] = value.value;
+    const std::string body = Json{{"values", values}}.dump();
+    // A cache in front of the server (or a client that keeps its last
+    // answer) may ask whether the document changed.
+    const std::string tag = "\"" + std::to_string(std::hash<std::string>{}(body)) + "\"";
+    r.set_header("ETag", tag);
     r.set_header("Cache-Control", "no-cache");
-    http::answer(r, {{"values", values}});
+    if (q.get_header_value("If-None-Match") == tag) {
+        r.status = 304;
+        return;
+    }
+    r.set_content(body, "application/json");
 }
 
 void DeviceCalls::registerDevice(const httplib::Request& q, httplib::Response& r) {

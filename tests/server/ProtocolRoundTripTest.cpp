@@ -65,6 +65,17 @@ TEST_F(ProtocolRoundTripTest, TheGameFetchesTheShippedValuesAndThenWhatTheConsol
     EXPECT_EQ(config.stringValue("QXR417_Live_Ops_Event_Name"), "Autumn Drive");
 }
 
+TEST_F(ProtocolRoundTripTest, TheValuesCarryATagThatChangesWithThem) {
+    httplib::Client c = client();
+    const std::string tag = c.Get("/v1/config")->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    EXPECT_EQ(c.Get("/v1/config", {{"If-None-Match", tag}})->status, 304);
+    ASSERT_EQ(putValue("QXR417_current_campaign", "Bus Park").status, 200);
+    const auto changed = c.Get("/v1/config", {{"If-None-Match", tag}});
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_NE(changed->get_header_value("ETag"), tag);
+}
+
 TEST_F(ProtocolRoundTripTest, APushFromTheConsoleReachesTheGamesStreamWithEveryPart) {
     auto& push = game(url()).push;
     std::vector<PushMessage> arrived;
