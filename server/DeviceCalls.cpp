@@ -24,9 +24,11 @@ std::string textMember(const Json& object, const char* name) {
 }
 
 // The name an event is counted by: a named event's name, a design event's,
-// an attribution event's transaction.
-std::string nameOf(const Json& data) {
-    for (const char* member : {"event", "design", "transactionId"})
+// and an attribution event's transaction after "attribution:", so that a
+// level the game reports to both services is not counted twice under one name.
+std::string nameOf(const std::string& service, const Json& data) {
+    if (service == "attribution") return "attribution:" + textMember(data, "transactionId");
+    for (const char* member : {"event", "design"})
         if (std::string name = textMember(data, member); !name.empty()) return name;
     return {};
 }
@@ -138,7 +140,7 @@ void DeviceCalls::events(const httplib::Request& q, httplib::Response& r) {
             continue;
         }
         const auto at = utc::readIso(textMember(e, "time"));
-        LiveOpsStore::StoredEvent event{id, device, service, nameOf(e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
+        LiveOpsStore::StoredEvent event{id, device, service, nameOf(service, e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
         if (c_.store.addEvent(event, received)) ++stored;
         else ++known;
     }

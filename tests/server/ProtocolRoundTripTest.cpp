@@ -156,12 +156,15 @@ TEST_F(ProtocolRoundTripTest, EventsTheOutboxSendsTwiceAreCountedOnce) {
     auto& services = game(hop.url(), true);
     for (int level : {1, 1, 2}) services.analytics.logDesignEvent("complete_level_" + std::to_string(level));
     services.analytics.logEvent("AD_IMPRESSION", {{"currency", "USD"}});
+    services.attribution.start({"apptoken1", AttributionService::Environment::Sandbox, AttributionService::LogLevel::Info});
+    services.attribution.trackEvent("abc123", "complete_level_2");
     ASSERT_TRUE(pumpUntil([&] { return services.outbox->size() == 0 && !services.outboxSender->sending(); }));
     EXPECT_EQ(forwarded, 2) << "the lost answer made the game send again";
 
     EXPECT_EQ(countOf("complete_level_1"), 2);
     EXPECT_EQ(countOf("complete_level_2"), 1);
     EXPECT_EQ(countOf("AD_IMPRESSION"), 1);
+    EXPECT_EQ(countOf("attribution:complete_level_2"), 1) << "apart from the analytics event of the same level";
     const Answer funnel = admin("GET", "/admin/stats/funnel");
     EXPECT_EQ(funnel.body["levels"], (nlohmann::json::parse(R"([{"level":1,"players":1},{"level":2,"players":1}])")));
 }
