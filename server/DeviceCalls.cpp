@@ -95,7 +95,7 @@ void DeviceCalls::stream(const httplib::Request& q, httplib::Response& r) {
     std::string opening = ": connected\nretry: " + std::to_string(c_.options.streamRetryMilliseconds) + "\n\n";
     const std::string last = q.get_header_value("Last-Event-ID");
     if (!last.empty() && std::all_of(last.begin(), last.end(), [](unsigned char ch) { return std::isdigit(ch); }) && last.size() < 18) {
-        for (const auto& m : c_.store.messagesAfter(std::stoll(last), c_.store.topicsOf(token), kMaxResent))
+        for (const auto& m : c_.store.messagesAfter(std::stoll(last), token, kMaxResent))
             opening += streamEvent(m.id, m.json);
     }
     r.set_header("Cache-Control", "no-cache");
