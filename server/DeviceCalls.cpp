@@ -12,15 +12,11 @@ namespace busrun::liveops {
 namespace {
 
 using Json = nlohmann::json;
+using http::textMember;
 
 bool isEventId(const std::string& id) {
     return id.size() == DeviceCalls::kEventIdLength &&
            std::all_of(id.begin(), id.end(), [](unsigned char ch) { return std::isxdigit(ch); });
-}
-
-std::string textMember(const Json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // The name an event is counted by: a named event's name, a design event's,
