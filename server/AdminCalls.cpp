@@ -12,12 +12,8 @@ namespace busrun::liveops {
 namespace {
 
 using Json = nlohmann::json;
+using http::textMember;
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-std::string textMember(const Json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 // A campaign or event document's list, as stored; [] when unreadable.
 Json listOf(const std::optional<std::string>& text, const char* member) {

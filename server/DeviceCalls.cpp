@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 
 #include "server/HttpAnswers.h"
@@ -11,21 +12,19 @@ namespace busrun::liveops {
 namespace {
 
 using Json = nlohmann::json;
+using http::textMember;
 
 bool isEventId(const std::string& id) {
     return id.size() == DeviceCalls::kEventIdLength &&
            std::all_of(id.begin(), id.end(), [](unsigned char ch) { return std::isxdigit(ch); });
 }
 
-std::string textMember(const Json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The name an event is counted by: a named event's name, a design event's,
-// an attribution event's transaction.
-std::string nameOf(const Json& data) {
-    for (const char* member : {"event", "design", "transactionId"})
+// and an attribution event's transaction after "attribution:", so that a
+// level the game reports to both services is not counted twice under one name.
+std::string nameOf(const std::string& service, const Json& data) {
+    if (service == "attribution") return "attribution:" + textMember(data, "transactionId");
+    for (const char* member : {"event", "design"})
         if (std::string name = textMember(data, member); !name.empty()) return name;
     return {};
 }
@@ -44,11 +43,20 @@ void DeviceCalls::install(httplib::Server& server) {
     server.Post("/v1/events", [this](const httplib::Request& q, httplib::Response& r) { events(q, r); });
 }
 
-void DeviceCalls::config(const httplib::Request&, httplib::Response& r) {
+void DeviceCalls::config(const httplib::Request& q, httplib::Response& r) {
     Json values = Json::object();
     for (const auto& [key, value] : c_.store.values()) values[key] = value.value;
+    const std::string body = Json{{"values", values}}.dump();
+    // A cache in front of the server (or a client that keeps its last
+    // answer) may ask whether the document changed.
+    const std::string tag = "\"" + std::to_string(std::hash<std::string>{}(body)) + "\"";
+    r.set_header("ETag", tag);
     r.set_header("Cache-Control", "no-cache");
-    http::answer(r, {{"values", values}});
+    if (q.get_header_value("If-None-Match") == tag) {
+        r.status = 304;
+        return;
+    }
+    r.set_content(body, "application/json");
 }
 
 void DeviceCalls::registerDevice(const httplib::Request& q, httplib::Response& r) {
@@ -83,7 +91,7 @@ void DeviceCalls::stream(const httplib::Request& q, httplib::Response& r) {
     std::string opening = ": connected\nretry: " + std::to_string(c_.options.streamRetryMilliseconds) + "\n\n";
     const std::string last = q.get_header_value("Last-Event-ID");
     if (!last.empty() && std::all_of(last.begin(), last.end(), [](unsigned char ch) { return std::isdigit(ch); }) && last.size() < 18) {
-        for (const auto& m : c_.store.messagesAfter(std::stoll(last), c_.store.topicsOf(token), kMaxResent))
+        for (const auto& m : c_.store.messagesAfter(std::stoll(last), token, kMaxResent))
             opening += streamEvent(m.id, m.json);
     }
     r.set_header("Cache-Control", "no-cache");
@@ -128,7 +136,7 @@ void DeviceCalls::events(const httplib::Request& q, httplib::Response& r) {
             continue;
         }
         const auto at = utc::readIso(textMember(e, "time"));
-        LiveOpsStore::StoredEvent event{id, device, service, nameOf(e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
+        LiveOpsStore::StoredEvent event{id, device, service, nameOf(service, e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
         if (c_.store.addEvent(event, received)) ++stored;
         else ++known;
     }

@@ -37,6 +37,11 @@ std::optional<nlohmann::json> objectBody(const httplib::Request& request, httpli
     return body;
 }
 
+std::string textMember(const nlohmann::json& object, const char* name) {
+    const auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string deviceOf(const httplib::Request& request) {
     if (isLoopback(request.remote_addr) && request.has_header("X-Forwarded-For")) {
         const std::string chain = request.get_header_value("X-Forwarded-For");

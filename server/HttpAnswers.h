@@ -15,6 +15,8 @@ void refuse(httplib::Response& response, int status, const std::string& why, con
 // The body as a JSON object, or none (and the answer already a 400, or a
 // 413 when it is longer than cap).
 std::optional<nlohmann::json> objectBody(const httplib::Request& request, httplib::Response& response, std::size_t cap);
+// The member's text; empty when it is missing or not text.
+std::string textMember(const nlohmann::json& object, const char* name);
 // The caller's address; behind a reverse proxy on this machine, the
 // address the proxy put last into X-Forwarded-For.
 std::string deviceOf(const httplib::Request& request);

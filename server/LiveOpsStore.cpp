@@ -127,15 +127,6 @@ void LiveOpsStore::subscribe(const std::string& token, const std::string& topic)
     SqlStatement(db_, "INSERT OR IGNORE INTO subscriptions (token, topic) VALUES (?, ?)").bind(1, token).bind(2, topic).run();
 }
 
-std::vector<std::string> LiveOpsStore::topicsOf(const std::string& token) const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> topics;
-    SqlStatement q(db_, "SELECT topic FROM subscriptions WHERE token = ? ORDER BY topic");
-    q.bind(1, token);
-    while (q.step()) topics.push_back(q.text(0));
-    return topics;
-}
-
 std::set<std::string> LiveOpsStore::tokensOf(const std::string& topic) const {
     std::lock_guard lock(mutex_);
     std::set<std::string> tokens;
@@ -151,19 +142,13 @@ std::int64_t LiveOpsStore::addMessage(const std::string& topic, const std::strin
     return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<LiveOpsStore::Message> LiveOpsStore::messagesAfter(std::int64_t id, const std::vector<std::string>& topics, int limit) const {
+std::vector<LiveOpsStore::Message> LiveOpsStore::messagesAfter(std::int64_t id, const std::string& token, int limit) const {
     std::lock_guard lock(mutex_);
     std::vector<Message> found;
-    SqlStatement q(db_, "SELECT id, topic, json FROM messages WHERE id > ? ORDER BY id LIMIT ?");
-    q.bind(1, id).bind(2, static_cast<std::int64_t>(limit) * 16);
-    while (q.step() && static_cast<int>(found.size()) < limit) {
-        Message m{q.number(0), q.text(1), q.text(2)};
-        for (const std::string& t : topics)
-            if (t == m.topic) {
-                found.push_back(std::move(m));
-                break;
-            }
-    }
+    SqlStatement q(db_, "SELECT id, topic, json FROM messages WHERE id > ? "
+                        "AND topic IN (SELECT topic FROM subscriptions WHERE token = ?) ORDER BY id LIMIT ?");
+    q.bind(1, id).bind(2, token).bind(3, static_cast<std::int64_t>(limit));
+    while (q.step()) found.push_back({q.number(0), q.text(1), q.text(2)});
     return found;
 }
 

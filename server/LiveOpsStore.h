@@ -63,11 +63,10 @@ public:
     void addRegistration(const std::string& token, const std::string& platform, const std::string& at);
     bool isRegistered(const std::string& token) const;
     void subscribe(const std::string& token, const std::string& topic);
-    std::vector<std::string> topicsOf(const std::string& token) const;
     std::set<std::string> tokensOf(const std::string& topic) const;
     std::int64_t addMessage(const std::string& topic, const std::string& json, const std::string& at);
-    // Messages after the id to these topics, oldest first, at most limit.
-    std::vector<Message> messagesAfter(std::int64_t id, const std::vector<std::string>& topics, int limit) const;
+    // Messages after the id to the topics of the token, oldest first, at most limit.
+    std::vector<Message> messagesAfter(std::int64_t id, const std::string& token, int limit) const;
 
     // Events: true when the id was new and the event stored.
     bool addEvent(const StoredEvent& event, const std::string& receivedAt);
