@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 
 #include "server/HttpAnswers.h"
@@ -23,9 +24,11 @@ std::string textMember(const Json& object, const char* name) {
 }
 
 // The name an event is counted by: a named event's name, a design event's,
-// an attribution event's transaction.
-std::string nameOf(const Json& data) {
-    for (const char* member : {"event", "design", "transactionId"})
+// and an attribution event's transaction after "attribution:", so that a
+// level the game reports to both services is not counted twice under one name.
+std::string nameOf(const std::string& service, const Json& data) {
+    if (service == "attribution") return "attribution:" + textMember(data, "transactionId");
+    for (const char* member : {"event", "design"})
         if (std::string name = textMember(data, member); !name.empty()) return name;
     return {};
 }
@@ -44,11 +47,20 @@ void DeviceCalls::install(httplib::Server& server) {
     server.Post("/v1/events", [this](const httplib::Request& q, httplib::Response& r) { events(q, r); });
 }
 
-void DeviceCalls::config(const httplib::Request&, httplib::Response& r) {
+void DeviceCalls::config(const httplib::Request& q, httplib::Response& r) {
     Json values = Json::object();
     for (const auto& [key, value] : c_.store.values()) values[key] = value.value;
+    const std::string body = Json{{"values", values}}.dump();
+    // A cache in front of the server (or a client that keeps its last
+    // answer) may ask whether the document changed.
+    const std::string tag = "\"" + std::to_string(std::hash<std::string>{}(body)) + "\"";
+    r.set_header("ETag", tag);
     r.set_header("Cache-Control", "no-cache");
-    http::answer(r, {{"values", values}});
+    if (q.get_header_value("If-None-Match") == tag) {
+        r.status = 304;
+        return;
+    }
+    r.set_content(body, "application/json");
 }
 
 void DeviceCalls::registerDevice(const httplib::Request& q, httplib::Response& r) {
@@ -128,7 +140,7 @@ void DeviceCalls::events(const httplib::Request& q, httplib::Response& r) {
             continue;
         }
         const auto at = utc::readIso(textMember(e, "time"));
-        LiveOpsStore::StoredEvent event{id, device, service, nameOf(e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
+        LiveOpsStore::StoredEvent event{id, device, service, nameOf(service, e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
         if (c_.store.addEvent(event, received)) ++stored;
         else ++known;
     }

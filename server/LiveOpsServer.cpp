@@ -55,6 +55,13 @@ LiveOpsServer::LiveOpsServer(ServerOptions options) : options_(std::move(options
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(ServerOptions::kMaxPictureBody);
     http_->set_keep_alive_timeout(2);
+    // Only SO_REUSEADDR: with the library's SO_REUSEPORT a second server on
+    // the same port would share it silently, each answering half the calls
+    // with its own state and token.
+    http_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void*>(&yes), sizeof yes);
+    });
     guard();
     device_ = std::make_unique<DeviceCalls>(*context_);
     admin_ = std::make_unique<AdminCalls>(*context_);
@@ -119,6 +126,12 @@ void LiveOpsServer::guard() {
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // No answer is read as anything but what it says it is, and the console
+    // is not shown inside another site's page.
+    http_->set_post_routing_handler([](const httplib::Request&, httplib::Response& r) {
+        r.set_header("X-Content-Type-Options", "nosniff");
+        r.set_header("X-Frame-Options", "DENY");
     });
 }
 

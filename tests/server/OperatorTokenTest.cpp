@@ -98,5 +98,15 @@ TEST_F(OperatorTokenTest, TheTokenIsKeptOnlyAsAHashAndAResetReplacesIt) {
     EXPECT_EQ(call("GET", "/admin/whoami", "", signedIn(server->newToken())).body, nlohmann::json({{"ok", true}}));
 }
 
+TEST_F(OperatorTokenTest, ASecondServerCannotTakeThePortOfARunningOne) {
+    // Sharing it, each would answer some of the calls with its own token.
+    testkit::TempFolder otherData{"liveops-other"};
+    auto o = options();
+    o.dataDir = otherData.path();
+    o.port = server->port();
+    liveops::LiveOpsServer second(o);
+    EXPECT_EQ(second.bind(), 0);
+}
+
 }  // namespace
 }  // namespace busrun

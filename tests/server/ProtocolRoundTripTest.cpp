@@ -65,6 +65,17 @@ TEST_F(ProtocolRoundTripTest, TheGameFetchesTheShippedValuesAndThenWhatTheConsol
     EXPECT_EQ(config.stringValue("QXR417_Live_Ops_Event_Name"), "Autumn Drive");
 }
 
+TEST_F(ProtocolRoundTripTest, TheValuesCarryATagThatChangesWithThem) {
+    httplib::Client c = client();
+    const std::string tag = c.Get("/v1/config")->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    EXPECT_EQ(c.Get("/v1/config", {{"If-None-Match", tag}})->status, 304);
+    ASSERT_EQ(putValue("QXR417_current_campaign", "Bus Park").status, 200);
+    const auto changed = c.Get("/v1/config", {{"If-None-Match", tag}});
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_NE(changed->get_header_value("ETag"), tag);
+}
+
 TEST_F(ProtocolRoundTripTest, APushFromTheConsoleReachesTheGamesStreamWithEveryPart) {
     auto& push = game(url()).push;
     std::vector<PushMessage> arrived;
@@ -145,12 +156,15 @@ TEST_F(ProtocolRoundTripTest, EventsTheOutboxSendsTwiceAreCountedOnce) {
     auto& services = game(hop.url(), true);
     for (int level : {1, 1, 2}) services.analytics.logDesignEvent("complete_level_" + std::to_string(level));
     services.analytics.logEvent("AD_IMPRESSION", {{"currency", "USD"}});
+    services.attribution.start({"apptoken1", AttributionService::Environment::Sandbox, AttributionService::LogLevel::Info});
+    services.attribution.trackEvent("abc123", "complete_level_2");
     ASSERT_TRUE(pumpUntil([&] { return services.outbox->size() == 0 && !services.outboxSender->sending(); }));
     EXPECT_EQ(forwarded, 2) << "the lost answer made the game send again";
 
     EXPECT_EQ(countOf("complete_level_1"), 2);
     EXPECT_EQ(countOf("complete_level_2"), 1);
     EXPECT_EQ(countOf("AD_IMPRESSION"), 1);
+    EXPECT_EQ(countOf("attribution:complete_level_2"), 1) << "apart from the analytics event of the same level";
     const Answer funnel = admin("GET", "/admin/stats/funnel");
     EXPECT_EQ(funnel.body["levels"], (nlohmann::json::parse(R"([{"level":1,"players":1},{"level":2,"players":1}])")));
 }
