@@ -37,8 +37,6 @@ def main(busrun, liveops):
     driver = harness.browser()
     game = None
     try:
-        subprocess.run([busrun, "--headless", "--campaign-levels", "1-4", "--data-dir", data, "--services", server.url],
-                       check=True, capture_output=True)
         picture = server.url + "/pictures/winter_rush.png"
         popup = [{"campaign_name": "VRN352", "store_url": "https://links.busrun.example/vrn352", "promoImage_url": picture,
                   "buttonText": "Continue"},
@@ -88,6 +86,10 @@ def main(busrun, liveops):
         game.frames_until(lambda g: reached(), "a stream to reach", step_frames=30, pause=0.2)
         shoot(page, "push")
 
+        # The events of a campaign, for the charts.
+        subprocess.run([busrun, "--headless", "--campaign-levels", "1-4", "--data-dir", os.path.join(data, "campaign"),
+                        "--services", server.url],
+                       check=True, capture_output=True)
         page.tab("players")
         page.until(lambda: page.all("#chart-by-name g.row"), "the chart")
         shoot(page, "chart")

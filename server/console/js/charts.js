@@ -42,7 +42,7 @@ export function rowChart(box, rows, label) {
   box.append(chart);
 }
 
-export function columnChart(box, columns, label) {
+export function columnChart(box, columns, label, axisName = '') {
   clear(box);
   if (!columns.length) return empty(box, 'Nothing yet.');
   const most = Math.max(...columns.map((c) => c.count), 1);
@@ -69,5 +69,6 @@ export function columnChart(box, columns, label) {
     if (i % every === 0) g.append(svg('text', { x: x + barWidth / 2, y: COLUMNS.height - COLUMNS.bottom + 16, 'text-anchor': 'middle', class: 'axis' }, c.short || c.label));
     chart.append(g);
   });
+  if (axisName) chart.append(svg('text', { x: COLUMNS.width - COLUMNS.right, y: COLUMNS.height - 6, 'text-anchor': 'end', class: 'axis' }, axisName));
   box.append(chart);
 }

@@ -20,10 +20,10 @@ export async function showPlayers() {
   rowChart(byId('chart-by-name'), list(events, 'by_name').map((r) => ({ label: String(r.name ?? ''), count: count(r.count) })),
     'Events per name');
   columnChart(byId('chart-by-day'), list(events, 'by_day').map((r) => ({ label: String(r.day ?? ''), short: String(r.day ?? '').slice(5), count: count(r.count) })),
-    'Events per day');
+    'Events per day', 'day (UTC)');
   const levels = list(funnel, 'levels').slice().sort((a, b) => count(a.level) - count(b.level));
   columnChart(byId('chart-funnel'), levels.map((r) => ({ label: 'level ' + count(r.level), short: String(count(r.level)), count: count(r.players) })),
-    'Players who completed each level');
+    'Players who completed each level', 'level');
 }
 
 export function setUpPlayers() {
