@@ -11,6 +11,7 @@
 #include "level/LevelRoute.h"
 #include "level/PassengerTrigger.h"
 #include "level/SuccessPanel.h"
+#include "promo/XPromoPopup.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
@@ -28,6 +29,13 @@ constexpr double kLoadSeconds = 4;     // the menu's level load
 constexpr double kLongestLoadSeconds = 20;  // a level that is not up by then will not come
 constexpr double kEngineSeconds = 2.5; // the engine's start-up
 constexpr int kSettleFrames = 6;
+// The promotion popup after a level takes a tap outside it once it may
+// close; the store's review sheet is put away.
+constexpr const char* kPromotionPopup = "XPromoPopup";
+constexpr const char* kOutsidePromotion = "XPromoPopup/Outside";
+constexpr double kPromotionSeconds = XPromoPopup::kDefaultPreventCloseTime + 0.1;
+constexpr const char* kReviewSheet = "ReviewSheet";
+constexpr const char* kReviewNotNow = "ReviewSheet/Sheet/NotNow";
 // How often the level is looked at while the autopilot drives: a tenth of a
 // second, shorter than the bus takes through a speed camera's volume.
 constexpr int kWatchFrames = 6;
@@ -122,6 +130,9 @@ void CampaignRunner::start() {
 
 // Whatever the menu or an ad puts over the screen, closed as a player would.
 void CampaignRunner::closePopups() {
+    // A promotion popup waits for its picture before it shows.
+    std::size_t used = 0;
+    if (runner_.evaluate({"exists", kPromotionPopup}, used).get<bool>()) runner_.frames(kSettleFrames);
     for (int round = 0; round < 4; ++round) {
         bool closed = false;
         if (text({"ads.onscreen"}) != "none") {
@@ -131,6 +142,15 @@ void CampaignRunner::closePopups() {
         for (const char* button : {names::CloseDailyExtraCoins, names::CloseDailyReward}) {
             if (!shown(button)) continue;
             runner_.execute(std::string("click ") + button);
+            closed = true;
+        }
+        if (shown(kReviewSheet)) {
+            runner_.execute(std::string("click ") + kReviewNotNow);
+            closed = true;
+        }
+        if (shown(kPromotionPopup)) {
+            step(kPromotionSeconds);
+            runner_.execute(std::string("click ") + kOutsidePromotion);
             closed = true;
         }
         runner_.frames(1);

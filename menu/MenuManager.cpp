@@ -300,13 +300,9 @@ void MenuManager::CloseLoading() { setActive(DummyLoading, false); }
 
 // ---- outbound pages -------------------------------------------------------------------
 
-void MenuManager::OnClickMoreGames() {
-    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->MoreApps();
-}
+void MenuManager::OnClickMoreGames() { runtime().links().open(moreGamesUrl, runtime().log()); }
 
-void MenuManager::OnClickRateUs() {
-    if (ZentivoAds* facade = ZentivoAds::Instance()) facade->RateUs();
-}
+void MenuManager::OnClickRateUs() { runtime().links().open(rateUsUrl, runtime().log()); }
 
 void MenuManager::OnClickPrivacyPolicy() { runtime().links().open(privacyPolicyUrl, runtime().log()); }
 
@@ -341,6 +337,8 @@ void MenuManager::describe(Describe<MenuManager>& d) {
      .field("isMusic", &MenuManager::isMusic)
      .field("counter", &MenuManager::counter)
      .field("m_gameMode", &MenuManager::m_gameMode)
+     .field("moreGamesUrl", &MenuManager::moreGamesUrl)
+     .field("rateUsUrl", &MenuManager::rateUsUrl)
      .field("privacyPolicyUrl", &MenuManager::privacyPolicyUrl)
      .property("asyncLoader", &MenuManager::asyncLoaderState)
      .operation("PanelActivity", &MenuManager::PanelActivity)

@@ -46,6 +46,10 @@ public:
     Ref<Image> Musicbtn;
     // [0] sound on, [1] sound off, [2] music on, [3] music off.
     std::vector<std::string> MusicSoundOnOff;
+    // The outbound pages: the maker's store page, the game's own listing
+    // and the privacy page (scene data).
+    std::string moreGamesUrl;
+    std::string rateUsUrl;
     std::string privacyPolicyUrl;
 
     bool isSound = true;

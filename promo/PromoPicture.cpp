@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/net/UrlText.h"
 #include "platform/sdk/SdkServices.h"
 
 namespace busrun::promo {
@@ -14,7 +15,7 @@ std::string fetchedAddress(const std::string& address, const std::string& shippe
     if (relative.is_absolute()) return address;
     for (const auto& part : relative)
         if (part == "..") return address;
-    return "file://" + (std::filesystem::path(shippedFolder) / relative).string();
+    return fileAddress(std::filesystem::path(shippedFolder) / relative);
 }
 
 void downloadPicture(Runtime& runtime, const std::string& address, const std::string& shippedFolder, PictureArrived arrived,

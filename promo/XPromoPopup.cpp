@@ -11,12 +11,21 @@
 namespace busrun {
 
 void XPromoPopup::SetCampaign(const XPromoCampaign& campaign) {
+    level_ = GameManagerU::instance;
+    madeInLevel_ = level_.get() != nullptr;
     xPromoCampaign = campaign;
     if (Text* label = buttonText.get()) label->text = campaign.buttonText;
 }
 
+bool XPromoPopup::levelStillThere() {
+    if (!madeInLevel_ || level_.get()) return true;
+    closed_ = true;
+    runtime().destroy(object());
+    return false;
+}
+
 void XPromoPopup::Show() {
-    if (shown_ || closed_) return;
+    if (shown_ || closed_ || !levelStillThere()) return;
     shown_ = true;
     shownFor_ = 0;
     if (Object* p = panel.get()) p->setActive(true);
@@ -27,7 +36,7 @@ void XPromoPopup::PictureFailed() {
 }
 
 void XPromoPopup::update() {
-    if (!shown_ || closed_) return;
+    if (!shown_ || closed_ || !levelStillThere()) return;
     shownFor_ += runtime().time().deltaTime;
     if (shownFor_ >= preventCloseTime) canBeClosed = true;
     if (shownFor_ >= static_cast<double>(preventCloseTime) + closeTime) TapOutside();

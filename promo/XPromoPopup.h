@@ -6,7 +6,8 @@
 // campaign's link at any time. Closing continues the game once: to the
 // menu after Home or in the event mode, else to the next level. A picture
 // that never comes (the download failed) continues the game at once, so the
-// level is never left waiting.
+// level is never left waiting. The popup belongs to the level it continues:
+// if that level goes first, the popup goes with it.
 
 #include <string>
 
@@ -16,6 +17,7 @@
 
 namespace busrun {
 
+class GameManagerU;
 class Image;
 class Text;
 
@@ -53,10 +55,15 @@ public:
 
 private:
     void closeAndContinue();
+    // Whether the level the popup was made for is still there; when it is
+    // not, the popup is destroyed.
+    bool levelStillThere();
 
     bool shown_ = false;
     bool closed_ = false;
     double shownFor_ = 0;
+    Ref<GameManagerU> level_;
+    bool madeInLevel_ = false;
 };
 
 }  // namespace busrun

@@ -18,10 +18,11 @@
 #include "ads/Popupsown.h"
 #include "ads/UIManager.h"
 #include "ads/onsssss.h"
-#include "menu/MenuManager.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
+#include "promo/MoreGames.h"
+#include "promo/RateUS.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/ScreenLoader.h"
 #include "state/GameNames.h"
@@ -116,13 +117,15 @@ void placeOnLevelLoading(Scene& scene) {
     auto& ads = cover->add<Earlyload>();
     ads.popups = found(scene, kMenuPopups);
     ads.sc = kMenuCode;
-    Object* menuObject = findInScene(scene, names::MenuObject);
-    if (MenuManager* menu = menuObject ? menuObject->get<MenuManager>() : nullptr) {
-        ads.adicons = {Ref<Object>(screens.place("adIcons", *cover, "AdIcons"))};
-        ScreenOperations ops;
-        ops.forward(*menu, {"OnClickMoreGames"});
-        screens.bind(ops);
+    // The ad icons: the ad service's own store links.
+    Object& icons = screens.place("adIcons", *cover, "AdIcons");
+    ads.adicons = {Ref<Object>(icons)};
+    for (std::size_t i = 0; i < icons.childCount(); ++i) {
+        Object& icon = *icons.child(i);
+        if (icon.name() == "MoreGames") icon.add<MoreGames>();
+        if (icon.name() == "RateUs") icon.add<RateUS>();
     }
+    screens.bind({});
 }
 
 }  // namespace

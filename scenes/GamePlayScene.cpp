@@ -35,6 +35,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "promo/InAppReview.h"
+#include "promo/InAppReviewEnable.h"
+#include "promo/ScriptsEnable.h"
 #include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
@@ -44,6 +47,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/SmallBehavioursPlacement.h"
 #include "scenes/StoreBuilder.h"
+#include "scenes/StoreLinks.h"
 #include "scenes/ScreenLoader.h"
 #include "scenes/TownBuilder.h"
 #include "state/GameNames.h"
@@ -65,7 +69,6 @@ std::vector<std::string> completionTokens() {
     return attributionTokens({"complete_level_1", "complete_level_3", "complete_level_5", "complete_level_10"});
 }
 
-constexpr const char* kStoreLink = "https://store.example/apps/busrun";
 
 [[noreturn]] void bad(const std::string& what) { throw assets::ContentError(std::string(kContent) + ": " + what); }
 
@@ -253,6 +256,13 @@ void wireBriefing(ScreenLoader& screens, GameManagerU& gm, const json& doc) {
 
 }
 
+// A review request on the object, off until its enabler switches it on.
+template <class Enabler>
+void addReviewRequest(Object& object) {
+    object.add<InAppReview>().setEnabled(false);
+    object.add<Enabler>();
+}
+
 void wireOutcomeScreens(const ScreenLoader& screens, GameManagerU& gm, ScreenOperations& ops) {
     // The complete screen pays the level's coins; its strip of stars rates the game.
     Object& complete = screens.at("levelCompletePanel");
@@ -262,6 +272,9 @@ void wireOutcomeScreens(const ScreenLoader& screens, GameManagerU& gm, ScreenOpe
     for (int i = 1; i <= 5; ++i)
         gm.RateUsStars.emplace_back(&screens.at("levelCompletePanel/RateUsStars/Star" + std::to_string(i) + "/Fill"));
     gm.levelCompletePanel = Ref<Object>(complete);
+    // After the chosen levels the complete screen asks the store for its
+    // review sheet.
+    addReviewRequest<InAppReviewEnable>(complete);
 
     // The failed screen, with the ways on: a video to move on, the revive
     // that mends what failed the level (the fuel or the time), a fresh
@@ -290,6 +303,8 @@ void wireOutcomeScreens(const ScreenLoader& screens, GameManagerU& gm, ScreenOpe
     }
     gm.ThanksBtn = Ref<Object>(screens.at(names::ThankForRating));
     gm.RateUsBtn = Ref<Object>(screens.at("rateuspanelNew/RateUsBtn"));
+    // A player who gives the game four or five stars is asked by the store too.
+    addReviewRequest<ScriptsEnable>(screens.at("rateuspanelNew/RateUsBtn"));
     gm.rateuspanelNew = Ref<Object>(screens.at("rateuspanelNew"));
     // The rating widget is the whole rate-us screen: closing it closes the screen.
     gm.RateUSPanel = gm.rateuspanelNew;
@@ -394,7 +409,7 @@ void buildGamePlay(Scene& scene) {
     buildCameras(scene);
     buildScreens(scene.create("Canvas"), gm, doc);
     gm.levelEventTokens = completionTokens();
-    gm.storeLink = kStoreLink;
+    gm.storeLink = storeLinks().listingPage;
     buildBetRun(scene, gm);
     placeLevelAdMoments(scene);
     placeLevelBehaviours(scene, gm);

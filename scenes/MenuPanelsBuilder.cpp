@@ -21,7 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/GameLinks.h"
+#include "scenes/StoreLinks.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
 #include "scenes/ScreenLoader.h"
@@ -98,7 +98,10 @@ Object* findInMenu(const MenuParts& parts, const std::string& name) {
 MenuParts buildMenuObject(Scene& scene) {
     Object& menuObject = scene.create(names::MenuObject);
     auto& menu = menuObject.add<MenuManager>();
-    menu.privacyPolicyUrl = kPrivacyPolicyUrl;
+    const StoreLinks links = storeLinks();
+    menu.moreGamesUrl = links.developerPage;
+    menu.rateUsUrl = links.listingPage;
+    menu.privacyPolicyUrl = links.privacyPage;
     menuObject.add<LevelSelectionDemo>();
     menuObject.add<LevelSelection>();
 

@@ -3,6 +3,7 @@
 #include "ads/TarvikAdsManager.h"
 #include "modes/GameModeManager.h"
 #include "modes/LiveOpsEventsManager.h"
+#include "promo/ReviewSheet.h"
 #include "promo/XpromoManager.h"
 #include "platform/Runtime.h"
 #include "scenes/AdServicesSetup.h"
@@ -28,6 +29,7 @@ void createLongLivedServices(Runtime& runtime) {
     if (!TarvikAdsManager::instance) addAdServices(runtime.persistentScene());
     if (!RemoteConfigInitial::Instance) addRemoteValues(runtime.persistentScene());
     if (!XpromoManager::instance) addCrossPromotion(runtime.persistentScene());
+    if (!ReviewSheet::instance) addReviewSheet(runtime.persistentScene());
     if (!LiveOpsEventsManager::instance) addLiveOpsEvents(runtime.persistentScene());
 }
 

@@ -12,12 +12,13 @@
 #include "platform/ui/Text.h"
 #include "scenes/AdMomentsPlacement.h"
 #include "scenes/AdServicesSetup.h"
-#include "scenes/GameLinks.h"
 #include "scenes/LiveOpsSetup.h"
 #include "scenes/MeasurementSetup.h"
 #include "scenes/RemoteValuesSetup.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenLoader.h"
+#include "scenes/StoreLinks.h"
+#include "scenes/XpromoSetup.h"
 #include "startup/PrivacyManager.h"
 
 namespace busrun::scenes {
@@ -60,10 +61,12 @@ void buildStartup(Scene& scene) {
     addAdServices(scene);
     addRemoteValues(scene);
     addMeasurement(scene);
+    addCrossPromotion(scene);
+    addReviewSheet(scene);
     addLiveOpsEvents(scene);
     buildDeviceSettings(scene);
     auto& gate = scene.create("PrivacyManager").add<PrivacyManager>();
-    gate.privacyPolicyUrl = kPrivacyPolicyUrl;
+    gate.privacyPolicyUrl = storeLinks().privacyPage;
     buildScreens(scene.create("Canvas"), gate);
     placeStartupAdMoments(scene);
 }

@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "promo/ReviewSheet.h"
 #include "promo/XPromoPopup.h"
 #include "promo/XpromoManager.h"
 #include "scenes/Assets.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr const char* kPopupFile = "xpromo_popup.json";
 constexpr const char* kPopupRoot = "XPromoPopup";
 constexpr const char* kPictureFolder = "promo";
+constexpr const char* kSheetFile = "review_sheet.json";
+constexpr const char* kSheetRoot = "ReviewSheet";
+constexpr const char* kSheetHolder = "StoreReview";
+constexpr int kSheetStars = 5;
 
 XPromoPopup& makePopup(Object& parent) {
     ScreenLoader screens(kPopupFile, parent);
@@ -38,6 +43,20 @@ void addCrossPromotion(Scene& scene) {
     manager._xPromoPopup = makePopup;
     manager.pictureFolder = (assets::folder() / kPictureFolder).string();
     object.setActive(true);
+}
+
+void addReviewSheet(Scene& scene) {
+    Object& holder = scene.create(kSheetHolder);
+    holder.setActive(false);
+    ScreenLoader screens(kSheetFile, holder);
+    auto& sheet = holder.add<ReviewSheet>();
+    sheet.panel = Ref<Object>(screens.at(kSheetRoot));
+    for (int i = 1; i <= kSheetStars; ++i)
+        sheet.starFills.emplace_back(&screens.at(std::string(kSheetRoot) + "/Sheet/Stars/Star" + std::to_string(i) + "/Fill"));
+    ScreenOperations ops;
+    ops.forward(sheet, {"ChooseStars", "Submit", "NotNow"});
+    screens.bind(ops);
+    holder.setActive(true);
 }
 
 }  // namespace busrun::scenes

@@ -1,5 +1,6 @@
 #pragma once
-// The long-lived cross-promotion popup service of the start-up scene.
+// The long-lived promotion services: the cross-promotion popup's manager
+// and the store's review sheet as the desktop draws it.
 
 namespace busrun {
 class Scene;
@@ -9,5 +10,7 @@ namespace busrun::scenes {
 
 // XpromoManager, making its popups from assets/screens/xpromo_popup.json.
 void addCrossPromotion(Scene& scene);
+// ReviewSheet, from assets/screens/review_sheet.json.
+void addReviewSheet(Scene& scene);
 
 }  // namespace busrun::scenes

@@ -1,5 +1,6 @@
 // The words of the simulated outside services: stocking the ad networks,
-// the viewer in front of an ad, and what the services recorded.
+// the viewer in front of an ad, the store's review interface, and what the
+// services recorded.
 
 #include "app/ScenarioRunner.h"
 #include "app/scenario/ScenarioWords.h"
@@ -47,6 +48,16 @@ void appOpen(const Command& c) {
     const bool loads = choice(c, "loads", "fails");
     network.settings().failLoad = !loads;
     if (loads) network.settings().fillRate = 1.0;
+}
+
+// Which step of the store's review interface fails from now on.
+void reviewFails(const Command& c) {
+    ReviewSettings& settings = sdk(c).review.settings();
+    const std::string& step = c.arg(0);
+    if (step != "request" && step != "launch" && step != "none")
+        throw ScriptError("review fails wants request, launch or none (" + familyUsage("review") + ")");
+    settings.failRequest = step == "request" ? ReviewError::NetworkError : ReviewError::None;
+    settings.failLaunch = step == "launch" ? ReviewError::NetworkError : ReviewError::None;
 }
 
 void mediationSetting(const Command& c) { applyOrThrow(applyAdNetworkSetting(mediation(c).settings(), c.arg(0))); }
@@ -114,6 +125,10 @@ const std::vector<CommandWord>& adCommands() {
         {"ads close", "ads close", "whatever ad is on screen closes now (a rewarded video grants nothing)", 0, 0,
          close},
         {"ads click", "ads click", "the ad on screen is clicked, else the banner", 0, 0, click},
+        {"review fails", "review fails request|launch|none",
+         "the store's review interface answers every request, or every launch, with NetworkError from now on; none: "
+         "no step fails",
+         1, 1, reviewFails},
     };
     return table;
 }
@@ -136,6 +151,10 @@ const std::vector<ExpressionWord>& adExpressions() {
          [](ScenarioRunner& r, const std::string&) { return json(sdk(r).analytics.journal().records()); }},
         {"attribution.events", "attribution.events", "what the attribution service recorded", false,
          [](ScenarioRunner& r, const std::string&) { return json(sdk(r).attribution.journal().records()); }},
+        {"review.requests", "review.requests", "how many review requests the store's review interface received",
+         false, [](ScenarioRunner& r, const std::string&) { return json(sdk(r).review.requestCount()); }},
+        {"review.launches", "review.launches", "how many review launches it received", false,
+         [](ScenarioRunner& r, const std::string&) { return json(sdk(r).review.launchCount()); }},
         {"links.opened", "links.opened", "the web links the game opened", false,
          [](ScenarioRunner& r, const std::string&) { return json(r.runtime().links().opened()); }},
     };

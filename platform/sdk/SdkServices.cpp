@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kMediationSection = "mediation";
 constexpr const char* kAppOpenSection = "appOpen";
+constexpr const char* kReviewSection = "review";
 constexpr const char* kAnalyticsService = "analytics";
 constexpr const char* kAttributionService = "attribution";
 
@@ -39,9 +40,9 @@ SdkSettingsRead loadSdkSettings(const std::filesystem::path& file) {
     }
     const nlohmann::json& document = *parsed;
     for (const auto& [key, value] : document.items())
-        if (key != kMediationSection && key != kAppOpenSection)
+        if (key != kMediationSection && key != kAppOpenSection && key != kReviewSection)
             appendError(read.error, "unknown section \"" + key + "\" (the sections are \"" + kMediationSection +
-                                        "\" and \"" + kAppOpenSection + "\")");
+                                        "\", \"" + kAppOpenSection + "\" and \"" + kReviewSection + "\")");
     if (auto it = document.find(kMediationSection); it != document.end()) {
         AdNetworkSettingsResult mediation = parseAdNetworkSettings(it->dump());
         read.settings.mediation = mediation.settings;
@@ -51,6 +52,11 @@ SdkSettingsRead loadSdkSettings(const std::filesystem::path& file) {
         AppOpenSettingsRead appOpen = AppOpenNetworkSettings::fromJson(*it);
         read.settings.appOpen = appOpen.settings;
         appendError(read.error, appOpen.error.empty() ? "" : "appOpen: " + appOpen.error);
+    }
+    if (auto it = document.find(kReviewSection); it != document.end()) {
+        std::string error;
+        read.settings.review = ReviewSettings::fromJson(*it, error);
+        appendError(read.error, error.empty() ? "" : "review: " + error);
     }
     if (!read.error.empty()) read.error = file.string() + ": " + read.error;
     return read;
@@ -63,7 +69,8 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
       attribution(EventJournal(journalFile(settings, kAttributionFile), log), log),
       remoteConfig(web, continuations, log),
       push(web, continuations, log),
-      gameAnalytics(continuations, log) {
+      gameAnalytics(continuations, log),
+      review(settings.review) {
     remoteConfig.setSource(settings.services);
     push.setSource(settings.services);
     if (settings.services.remote()) {
@@ -83,6 +90,7 @@ void SdkServices::update(double realSeconds) {
     web.poll();
     push.update(realSeconds);
     if (outboxSender) outboxSender->update(realSeconds);
+    review.update(realSeconds);
     continuations.run();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outside services of one run, as our local stand-ins: the two ad
-// networks, analytics, game analytics, attribution, remote configuration
-// and push messaging, with the web requests beneath them. With a services
+// networks, analytics, game analytics, attribution, remote configuration,
+// push messaging and the store's review interface, with the web requests beneath them. With a services
 // address, the analytics and attribution events also go to the server
 // through the outbox in the data folder. The runtime owns them and
 // ticks them at the start of every frame in real time, so their
@@ -22,6 +22,7 @@
 #include "platform/sdk/OutboxSender.h"
 #include "platform/sdk/PushMessaging.h"
 #include "platform/sdk/RemoteConfigService.h"
+#include "platform/sdk/ReviewService.h"
 #include "platform/sdk/ServicesSource.h"
 #include "platform/net/WebRequests.h"
 
@@ -33,6 +34,7 @@ class Log;
 struct SdkSettings {
     AdNetworkSettings mediation;
     AppOpenNetworkSettings appOpen;
+    ReviewSettings review;
     // Where the analytics and attribution journals and the outbox go;
     // empty: memory only.
     std::filesystem::path dataFolder;
@@ -40,9 +42,11 @@ struct SdkSettings {
     ServicesSource services;
 };
 
-// The settings of the ad networks from a JSON document of the form
-//   {"mediation": {...}, "appOpen": {...}}
-// (the keys of each are those of AdNetworkSettings and AppOpenNetworkSettings).
+// The settings of the ad networks and the store's review interface from a
+// JSON document of the form
+//   {"mediation": {...}, "appOpen": {...}, "review": {...}}
+// (the keys of each are those of AdNetworkSettings, AppOpenNetworkSettings
+// and ReviewSettings).
 // A missing file gives the defaults and no error.
 struct SdkSettingsRead {
     SdkSettings settings;
@@ -82,6 +86,7 @@ public:
     RemoteConfigService remoteConfig;
     PushMessaging push;
     GameAnalyticsService gameAnalytics;
+    ReviewService review;
     // With a services address only; the sender after the outbox it empties.
     std::unique_ptr<EventOutbox> outbox;
     std::unique_ptr<OutboxSender> outboxSender;

@@ -1,11 +1,11 @@
 #include "platform/sdk/ServicesSource.h"
 
-#include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/net/UrlText.h"
 
 namespace busrun {
 namespace {
@@ -14,26 +14,11 @@ constexpr const char* kEmbeddedConfigFile = "config.json";
 constexpr const char* kAddressMember = "address";
 constexpr const char* kNotificationsMember = "notifications";
 
-// A path as the path part of a file:// address.
-std::string percentEncoded(const std::string& path) {
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string ServicesSource::embeddedConfigUrl() const {
     if (embeddedFolder.empty()) return {};
-    return "file://" + percentEncoded(std::filesystem::absolute(embeddedFolder / kEmbeddedConfigFile).string());
+    return fileAddress(embeddedFolder / kEmbeddedConfigFile);
 }
 
 std::string checkServicesAddress(const std::string& address) {

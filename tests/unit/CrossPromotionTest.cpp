@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "promo/PromoCampaigns.h"
+#include "promo/PromoPicture.h"
 #include "promo/XPromoPopup.h"
 #include "promo/XpromoManager.h"
 #include "tests/unit/LoopbackServer.h"
@@ -91,6 +92,30 @@ TEST(PromoCampaigns, TheLastEntryOfANameGivesThePictureTheFirstTheRest) {
         }
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->store_url, c.link);
+    }
+}
+
+// A picture shipped with the game is named by its file: it is fetched from
+// the shipped folder as a file:// address that any folder name survives;
+// web addresses and names that would leave the folder are fetched as given.
+TEST(PromoPicture, ShippedPicturesAreFilesOfTheShippedFolder) {
+    struct Case {
+        const char* address;
+        const char* folder;
+        const char* fetched;
+    };
+    const Case cases[] = {
+        {"tram_town.png", "/games/bus run/promo", "file:///games/bus%20run/promo/tram_town.png"},
+        {"sub/ferry.png", "/a%b", "file:///a%25b/sub/ferry.png"},
+        {"https://cdn.example/p.png", "/a", "https://cdn.example/p.png"},
+        {"../secrets.png", "/a", "../secrets.png"},
+        {"/etc/picture.png", "/a", "/etc/picture.png"},
+        {"url", "", "url"},
+        {"", "/a", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(promo::fetchedAddress(c.address, c.folder), c.fetched);
     }
 }
 

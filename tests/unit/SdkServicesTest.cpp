@@ -67,7 +67,7 @@ TEST(SdkSettingsFile, UnknownKeysAreReportedAsTheCommandLineReportsThem) {
     ASSERT_EQ(commandLine, R"(--ads: unknown ad network setting "bogus")");
 
     const SdkSettingsRead read = loadSdkSettings(file);
-    EXPECT_EQ(read.error, file.string() + R"(: unknown section "mediaton" (the sections are "mediation" and "appOpen"); )"
+    EXPECT_EQ(read.error, file.string() + R"(: unknown section "mediaton" (the sections are "mediation", "appOpen" and "review"); )"
                                           R"(mediation: unknown ad network setting "bogus"; )"
                                           R"(appOpen: unknown app-open network setting "bogus")");
     EXPECT_DOUBLE_EQ(read.settings.mediation.videoSeconds, 5.0);
