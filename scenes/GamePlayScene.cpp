@@ -39,6 +39,7 @@
 #include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
 #include "scenes/BetModeBuilder.h"
+#include "scenes/EventScreensBuilder.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
@@ -393,6 +394,7 @@ void buildGamePlay(Scene& scene) {
     gm.levelEventTokens = completionTokens();
     gm.storeLink = kStoreLink;
     buildBetRun(scene, gm);
+    buildEventLevelPopup(gm);
     placeLevelAdMoments(scene);
     placeLevelBehaviours(scene, gm);
 }
