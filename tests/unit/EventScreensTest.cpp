@@ -59,6 +59,13 @@ std::string eventWithPicture(const std::string& address) {
            address + R"("}]})";
 }
 
+// The first bytes of a PNG file that says it is 20000 pixels a side.
+std::string hugePictureHeader() {
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(header), sizeof header) + std::string(4096, '\0');
+}
+
 class EventPicture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,6 +74,9 @@ protected:
         });
         server.server.Get("/words.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("not a picture at all", "image/png");
+        });
+        server.server.Get("/huge.png", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(hugePictureHeader(), "image/png");
         });
         server.start();
     }
@@ -92,6 +102,13 @@ protected:
     }
     static constexpr int kAnswerFrames = 300;
 
+    void expectRefused(const std::string& path) {
+        bootWith(path);
+        const std::string all = game.value("log-all").dump();
+        EXPECT_NE(all.find("Texture download failed. Error: "), std::string::npos) << all;
+        game.expect("Image.hasPicture@m_Start/EventImage == false");
+    }
+
     std::string picture = fileText(std::string(BUSRUN_ASSET_DIR) + "/remote/winter_rush.png");
     testkit::LoopbackServer server;
     testkit::GameSession game;
@@ -112,12 +129,9 @@ TEST_F(EventPicture, AFailedDownloadLeavesTheScreensTheirOwnPicture) {
     game.expect("Image.sprite@m_Start/EventImage == \"event_picture\"");
 }
 
-TEST_F(EventPicture, AnAnswerThatIsNoPictureIsRefused) {
-    bootWith("/words.png");
-    const std::string all = game.value("log-all").dump();
-    EXPECT_NE(all.find("Texture download failed. Error: "), std::string::npos) << all;
-    game.expect("Image.hasPicture@m_Start/EventImage == false");
-}
+TEST_F(EventPicture, AnAnswerThatIsNoPictureIsRefused) { expectRefused("/words.png"); }
+
+TEST_F(EventPicture, APictureTooLargeIsCutOffAndRefused) { expectRefused("/huge.png"); }
 
 }  // namespace
 }  // namespace busrun
