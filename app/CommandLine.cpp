@@ -120,6 +120,10 @@ const std::vector<Flag>& flags() {
          }},
         {"--log", "", "echo the game's log lines to standard error",
          [](GameOptions& o, const Values&) { o.echoLog = true; return std::string(); }},
+        {"--event-debug", "",
+         "the seasonal event's test switch: the event \"Christmas\" from 15/05/2023 to 20/06/2023, ten times the "
+         "points, and a test panel on the progress bar",
+         [](GameOptions& o, const Values&) { o.eventDebug = true; return std::string(); }},
         {"--screenshot-after", "SECONDS FILE",
          "in the window: write a PNG of it at that run time (F12 takes one at any time); may be given more than once",
          [](GameOptions& o, const Values& v) {

@@ -8,6 +8,7 @@
 
 #include "platform/Runtime.h"
 #include "scenes/Assets.h"
+#include "scenes/LiveOpsSetup.h"
 #include "scenes/SceneCatalog.h"
 #include "state/LastingKeys.h"
 
@@ -81,6 +82,7 @@ void setUpGame(Runtime& runtime, const GameOptions& o) {
     }
     runtime.random().seed(o.seed);
     setUpServices(runtime, o);
+    scenes::setEventDebug(o.eventDebug);
     scenes::registerAll(runtime);
 }
 

@@ -45,6 +45,8 @@ struct GameOptions {
     std::optional<int> screenWidth, screenHeight;
     unsigned seed = 1;
     bool echoLog = false;
+    // The seasonal event's test switch and test panel.
+    bool eventDebug = false;
     // The window: screenshots at run times, quitting after a while, and a
     // frames-per-second line at the end.
     std::vector<std::pair<double, std::string>> screenshotsAt;

@@ -15,6 +15,7 @@
 #include "level/ShowHide.h"
 #include "level/PassengerTrigger.h"
 #include "level/ServiceHooks.h"
+#include "modes/LiveOpsEventsManager.h"
 #include "level/levelTimer.h"
 #include "modes/GameModeManager.h"
 #include "modes/PlayRequest.h"
@@ -490,8 +491,10 @@ void GameManagerU::showlevelComplete() {
             break;
         case GameMode::EVENT_MODE: {
             log.line("Level Completed call");
-            const auto& hooks = ServiceHooks::get();
-            ServiceHooks::call(hooks.showEventCompletion, hooks.eventTitle ? hooks.eventTitle() : std::string());
+            if (EventUILevelComplete* popup = collectButton.get()) {
+                popup->SetEventTitle(eventTitle());
+                popup->Show();
+            }
             CheckforPanel();
             log.line("Level showlevelComplete call 1");
             break;
@@ -579,8 +582,14 @@ void GameManagerU::SendLog() {
     }
 }
 
+std::string GameManagerU::eventTitle() {
+    const LiveOpsEventsManager* events = LiveOpsEventsManager::instance.get();
+    const LiveOpsEvent* event = events ? events->GetCurrentCampain() : nullptr;
+    return event ? event->Event_title : std::string();
+}
+
 void GameManagerU::CollectEventItem() {
-    ServiceHooks::call(ServiceHooks::get().collectEvent);
+    if (LiveOpsEventsManager* events = LiveOpsEventsManager::instance.get()) events->CollectEvent();
     menu();
 }
 
@@ -908,6 +917,7 @@ void GameManagerU::describe(Describe<GameManagerU>& d) {
      .field("WatchVideoToUnlockLevelButton", &GameManagerU::WatchVideoToUnlockLevelButton)
      .field("thankYouPanel", &GameManagerU::thankYouPanel)
      .field("rateuspanelNew", &GameManagerU::rateuspanelNew)
+     .field("collectButton", &GameManagerU::collectButton)
      .field("Starfill1", &GameManagerU::Starfill1)
      .field("Starfill2", &GameManagerU::Starfill2)
      .field("Starfill3", &GameManagerU::Starfill3)

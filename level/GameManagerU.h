@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/EventUILevelComplete.h"
 #include "platform/Event.h"
 #include "platform/AudioSource.h"
 #include "platform/Reflect.h"
@@ -64,6 +65,8 @@ public:
     Ref<Object> WatchVideoToUnlockLevelButton;
     Ref<Object> thankYouPanel;
     Ref<Object> rateuspanelNew;
+    // The event mode's completion popup.
+    Ref<EventUILevelComplete> collectButton;
     Ref<Object> Starfill1, Starfill2, Starfill3, Starfill4, Starfill5;
     Ref<Object> ThanksBtn;
     Ref<Object> RateUsBtn;
@@ -190,6 +193,8 @@ public:
     bool tankEmpty() const;
 
 private:
+    // The running event's title; empty without one.
+    static std::string eventTitle();
     void receiveRewards();
     void useButtonsMode();
     void showHornOf(int mode);

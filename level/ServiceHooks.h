@@ -1,6 +1,6 @@
 #pragma once
 // Services that install themselves for the level: the cross-promotion
-// popup, the live-ops event and the bet mode's failure screen. The level calls a hook without knowing who
+// popup and the bet mode's failure screen. The level calls a hook without knowing who
 // answers it; a service that lives above the level (or beside it) fills its
 // hook in when it starts and empties it when it goes. An empty hook does
 // nothing at all: none of them pretends the service is there.
@@ -9,7 +9,6 @@
 // through call() in the level, and assign it from the service's own start.
 
 #include <functional>
-#include <string>
 
 namespace busrun {
 
@@ -19,11 +18,6 @@ struct ServiceHooks {
     std::function<bool()> showCrossPromotion;
     // Bet mode: its failure screen.
     std::function<void()> openBetFailedScreen;
-    // Live-ops event: the running campaign's title, its completion popup,
-    // and the collection of the event item.
-    std::function<std::string()> eventTitle;
-    std::function<void(const std::string& title)> showEventCompletion;
-    std::function<void()> collectEvent;
 
     static ServiceHooks& get() {
         static ServiceHooks installed;

@@ -1,6 +1,7 @@
 #include "menu/DailyRewardExtraCoins.h"
 
 #include "ads/TarvikAdsManager.h"
+#include "menu/EventManager.h"
 #include "menu/MenuCalls.h"
 #include "platform/Runtime.h"
 #include "state/SavedKeys.h"
@@ -28,8 +29,12 @@ void DailyRewardExtraCoins::onVideoCompleted() {
     menu::refreshCoins();
     object().setActive(false);
     s.setInt(keys::RewardNo, 0);
-    const auto& event = DailyRewardEventSeam::get();
-    if (event.eventRunning && event.eventRunning() && event.showStartWindow) event.showStartWindow();
+    if (EventManager* event = m_EventManager.get(); event && event->EventRunning()) event->ShowStartPopup();
+}
+
+void DailyRewardExtraCoins::describe(Describe<DailyRewardExtraCoins>& d) {
+    d.field("m_EventManager", &DailyRewardExtraCoins::m_EventManager)
+        .operation("OnButtonClick", &DailyRewardExtraCoins::OnButtonClick);
 }
 
 }  // namespace busrun

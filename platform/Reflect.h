@@ -366,16 +366,18 @@ struct ClassRegistration {
     namespace busrun { namespace { const ClassRegistration<T> registrationOf##T; } }
 
 // Base of every component class: ties the class to its description and
-// tells the main loop which per-step calls the class overrides.
-template <class T>
-class Behaviour : public Component {
+// tells the main loop which per-step calls the class overrides. A family of
+// components that share an abstract base of their own names it as Base
+// (which derives from Component).
+template <class T, class Base = Component>
+class Behaviour : public Base {
 public:
     const ClassInfo& info() const override { return classInfoOf<T>(); }
     unsigned framePhases() const override {
         unsigned phases = 0;
-        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) phases |= kFixedUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) phases |= kUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) phases |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) phases |= Component::kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) phases |= Component::kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) phases |= Component::kLateUpdate;
         return phases;
     }
 };

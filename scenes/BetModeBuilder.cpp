@@ -5,8 +5,6 @@
 
 #include "level/Checkpoint.h"
 #include "level/GameManagerU.h"
-#include "modes/GameMode.h"
-#include "modes/GameModeController.h"
 #include "level/GameplayBetMode.h"
 #include "menu/MenuBetModeController.h"
 #include "platform/Object.h"
@@ -16,7 +14,6 @@
 #include "scenes/Assets.h"
 #include "scenes/StoreBuilder.h"
 #include "scenes/TownBuilder.h"
-#include "scenes/GameModeSetup.h"
 #include "scenes/ScreenLoader.h"
 
 namespace busrun::scenes {
@@ -90,13 +87,8 @@ void buildBetMenu(Scene& menu) {
     bet.m_tutorialScreen = Ref<Object>(screens.at("m_tutorialScreen"));
     bet.m_chooseScreen = Ref<Object>(screens.at("m_chooseScreen"));
     bet.m_notEnoughCoinsScreen = Ref<Object>(screens.at("m_notEnoughCoinsScreen"));
-    auto& modes = screens.at("ModeSelectionWindow").add<GameModeController>();
     ScreenOperations ops;
     ops.forward(bet, {"OpenChooseScreen", "CloseScreens", "ChooseBet", "WatchVideo"});
-    ops.on("StoryMode", selectsMode(modes, GameMode::STORY_MODE));
-    ops.on("BetMode", selectsMode(modes, GameMode::BET_MODE));
-    ops.on("EventMode", selectsMode(modes, GameMode::EVENT_MODE));
-    ops.closing("CloseScreen");
     screens.bind(ops);
     bet.m_busSelectionCanvas = Ref<Object>(findInScene(menu, "Busselection"));
     bet.m_menuCavas = Ref<Object>(findInScene(menu, "MenuPanel"));

@@ -3,9 +3,7 @@
 //
 // Menu: "BetMode" with the MenuBetModeController and its screens
 // "m_tutorialScreen", "m_chooseScreen" (stake buttons "Stake0" to "Stake2")
-// and "m_notEnoughCoinsScreen"; and "ModeSelectionWindow", plain mode
-// buttons that stand in for the seasonal event's mode-selection window
-// until that is built (nothing opens it yet). Build it after the store:
+// and "m_notEnoughCoinsScreen". Build it after the store:
 // the stake choice leads to the store's bus selection.
 //
 // Level: the three checkpoint routes of assets/bet/routes.json under

@@ -42,6 +42,7 @@
 #include "scenes/AdServicesSetup.h"
 #include "scenes/Assets.h"
 #include "scenes/BetModeBuilder.h"
+#include "scenes/EventScreensBuilder.h"
 #include "scenes/BusBuilder.h"
 #include "scenes/LevelContentBuilder.h"
 #include "scenes/SceneCatalog.h"
@@ -411,6 +412,7 @@ void buildGamePlay(Scene& scene) {
     gm.levelEventTokens = completionTokens();
     gm.storeLink = storeLinks().listingPage;
     buildBetRun(scene, gm);
+    buildEventLevelPopup(gm);
     placeLevelAdMoments(scene);
     placeLevelBehaviours(scene, gm);
 }

@@ -1,6 +1,5 @@
 #include "scenes/LiveOpsSetup.h"
 
-#include "level/ServiceHooks.h"
 #include "modes/LiveOpsEventsController.h"
 #include "modes/LiveOpsEventsManager.h"
 #include "platform/Object.h"
@@ -8,27 +7,23 @@
 
 namespace busrun::scenes {
 
+namespace {
+bool& debugSwitch() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+void setEventDebug(bool on) { debugSwitch() = on; }
+bool eventDebug() { return debugSwitch(); }
+
 void addLiveOpsEvents(Scene& scene) {
     Object& object = scene.create(LiveOpsEventsManager::kClassName);
     object.setActive(false);
     auto& manager = object.add<LiveOpsEventsManager>();
     // The shipped game runs the server's events, not the test event.
-    manager.m_Debug = false;
+    manager.m_Debug = eventDebug();
     object.setActive(true);
-}
-
-void installLiveOpsHooks() {
-    // The level's event popup: its title and its collect button, answered by
-    // whichever manager is the live one (none: no title, nothing collected).
-    ServiceHooks& hooks = ServiceHooks::get();
-    hooks.eventTitle = [] {
-        const LiveOpsEventsManager* events = LiveOpsEventsManager::instance.get();
-        const LiveOpsEvent* event = events ? events->GetCurrentCampain() : nullptr;
-        return event ? event->Event_title : std::string();
-    };
-    hooks.collectEvent = [] {
-        if (LiveOpsEventsManager* events = LiveOpsEventsManager::instance.get()) events->CollectEvent();
-    };
 }
 
 void addLiveOpsController(Scene& scene) {

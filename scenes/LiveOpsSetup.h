@@ -11,7 +11,9 @@ namespace busrun::scenes {
 
 void addLiveOpsEvents(Scene& scene);
 void addLiveOpsController(Scene& scene);
-// The level's hooks into the live-ops event, once for the game.
-void installLiveOpsHooks();
+// The event's test switch (the manager's m_Debug) and the menu's event
+// test panel: off in the shipped game, on only through the debug flag.
+void setEventDebug(bool on);
+bool eventDebug();
 
 }  // namespace busrun::scenes

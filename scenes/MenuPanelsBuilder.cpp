@@ -24,6 +24,7 @@
 #include "scenes/StoreLinks.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/MenuParts.h"
+#include "scenes/EventScreensBuilder.h"
 #include "scenes/ScreenLoader.h"
 #include "state/GameNames.h"
 
@@ -149,6 +150,7 @@ void buildMainMenuPanels(const MenuParts& parts) {
                     "CloseUnlockLevels", "CloseUnlockVehicles"});
     ops.on("StoryMode", selectsMode(modes, GameMode::STORY_MODE));
     ops.on("BetMode", selectsMode(modes, GameMode::BET_MODE));
+    ops.on("OpenModeSelection", opensModeSelection());
     ops.closing("CloseScreen");
     screens.bind(ops);
 }

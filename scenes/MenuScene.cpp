@@ -6,6 +6,7 @@
 #include "scenes/BetModeBuilder.h"
 #include "scenes/CrossPromoIconBuilder.h"
 #include "scenes/DailyRewardBuilder.h"
+#include "scenes/EventScreensBuilder.h"
 #include "scenes/GameModeSetup.h"
 #include "scenes/LiveOpsSetup.h"
 #include "scenes/MenuParts.h"
@@ -26,6 +27,7 @@ void buildMenu(Scene& scene) {
     buildStore(scene);
     buildDailyRewards(scene);
     buildBetMenu(scene);
+    buildEventMenu(parts);
     buildCrossPromoIcon(parts);
     linkMenuObjects(parts);
     placeMenuAdMoments(scene);

@@ -21,7 +21,6 @@ void registerAll(Runtime& runtime) {
     runtime.registerScene({kMenu, kMenuIndex, {names::MenuSceneAlias}, buildMenu});
     // The next-level route names the level scene in lower case.
     runtime.registerScene({kGamePlay, kGamePlayIndex, {names::GamePlaySceneAlias}, buildGamePlay});
-    installLiveOpsHooks();
 }
 
 void createLongLivedServices(Runtime& runtime) {

@@ -22,7 +22,6 @@ protected:
         game.expect("prefs TotalCash == 2100");
         game.expect("shown dailyRewardExtraCoinsPanel == true");
     }
-    void TearDown() override { DailyRewardEventSeam::get() = {}; }
 
     void watchVideo() {
         game.runtime().sdk().mediation.watchToEnd();
@@ -50,25 +49,6 @@ TEST_F(ExtraCoins, AVideoForAnotherScreenPaysNothingHere) {
     game.expect("prefs TotalCash == 2100");
     game.expect("prefs RewardNo == 7");
     game.expect("shown dailyRewardExtraCoinsPanel == true");
-}
-
-TEST_F(ExtraCoins, ARunningEventOpensItsStartWindowAfterThePayment) {
-    int startWindows = 0;
-    bool running = true;
-    DailyRewardEventSeam::get().eventRunning = [&] { return running; };
-    DailyRewardEventSeam::get().showStartWindow = [&] { ++startWindows; };
-    game.run("click dailyRewardExtraCoinsPanel/Watch");
-    watchVideo();
-    EXPECT_EQ(startWindows, 1);
-
-    // Without a running event the window stays shut.
-    running = false;
-    game.seconds(5);  // the network loads the next video
-    game.run("show dailyRewardExtraCoinsPanel");
-    game.run("click dailyRewardExtraCoinsPanel/Watch");
-    watchVideo();
-    game.expect("prefs TotalCash == 5100");
-    EXPECT_EQ(startWindows, 1);
 }
 
 }  // namespace

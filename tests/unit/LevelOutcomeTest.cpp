@@ -84,22 +84,17 @@ TEST_F(LevelOutcome, ThePopupTakesTheWayOnWhenItComesUp) {
     }
 }
 
-// The event mode hands the completion to the event's popup, titled with the
-// running campaign; its collect button collects and goes to the menu.
+// The event mode ends on the event's completion popup over the driving
+// screen; its collect button draws the level's points and goes to the menu.
 TEST_F(LevelOutcome, AnEventLevelEndsOnTheEventsPopup) {
-    std::vector<std::string> titles;
-    int collected = 0;
-    auto& hooks = ServiceHooks::get();
-    hooks.eventTitle = [] { return std::string("Winter Cup"); };
-    hooks.showEventCompletion = [&](const std::string& title) { titles.push_back(title); };
-    hooks.collectEvent = [&] { ++collected; };
     game_.run("play 9 event");
     game_.frames(1);
     game_.run("call GameManagerU.showlevelComplete");
-    EXPECT_EQ(titles, std::vector<std::string>{"Winter Cup"});
+    game_.expect("shown collectButton == true");
     game_.expect("shown levelCompletePanel == false");
-    game_.run("call GameManagerU.CollectEventItem");
-    EXPECT_EQ(collected, 1);
+    game_.expect("LiveOpsEventsManager.IsEventCollect == false");
+    game_.run("tap collectButton/Collect");
+    game_.expect("LiveOpsEventsManager.IsEventCollect == true");
     game_.frames(6);
     game_.expect("scene == \"Menu\"");
 }

@@ -1,0 +1,3 @@
+#include "modes/EventUILevelComplete.h"
+
+BUSRUN_REGISTER_CLASS(EventUILevelComplete)
