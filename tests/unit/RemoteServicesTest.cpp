@@ -187,12 +187,16 @@ TEST_F(RemoteServicesTest, FailedFetchesSayWhyAndKeepTheDefaults) {
         FailureReason reason;
     };
     const std::string overTheCap = R"({"values":{"name":")" + std::string(WebRequests::kJsonCap, 'x') + R"("}})";
+    // Within the size cap, but nested far deeper than any document of ours.
+    constexpr std::size_t kDeep = 400000;
+    const std::string tooDeep = R"({"values":{"name":)" + std::string(kDeep, '[') + std::string(kDeep, ']') + "}}";
     const Case cases[] = {
         {"a server error", 500, "{}", false, FailureReason::Error},
         {"a hanging server, cut by the timeout", 200, "{}", true, FailureReason::Error},
         {"not a configuration document", 200, R"({"no values":1})", false, FailureReason::Invalid},
         {"not JSON", 200, "<html>", false, FailureReason::Invalid},
         {"a document over the cap", 200, overTheCap, false, FailureReason::Invalid},
+        {"a document nested too deep", 200, tooDeep, false, FailureReason::Invalid},
     };
     for (const Case& c : cases) {
         auto& config = remote().remoteConfig;
