@@ -297,6 +297,8 @@ namespace busrun {
 namespace {
 
 TEST(ServicesSettingsFile, GivesTheAddressAndTheNotificationsOrTheEmbeddedDefaultWithTheReason) {
+    // One level deeper than the game reads.
+    const std::string tooDeep = R"({"address": "https://example.org", "x": )" + std::string(64, '[') + std::string(64, ']') + "}";
     const struct Case {
         const char* file;  // nullptr: no file
         const char* address;
@@ -308,7 +310,9 @@ TEST(ServicesSettingsFile, GivesTheAddressAndTheNotificationsOrTheEmbeddedDefaul
         {R"({"address": "https://example.org", "notifications": false})", "https://example.org", false, ""},
         {R"({"address": "file:///etc"})", "", true, "must begin with http:// or https://"},
         {R"({"notifications": "no"})", "", true, "\"notifications\" must be true or false"},
+        {R"({"address": "https://example.org", "notifications": "no"})", "", true, "must be true or false"},
         {"[1, 2]", "", true, "is not a JSON object"},
+        {tooDeep.c_str(), "", true, "nested deeper than 64"},
     };
     for (const Case& c : cases) {
         testkit::TempFolder folder;
