@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
+
 namespace busrun {
 namespace {
 
@@ -13,11 +15,15 @@ std::string textMember(const nlohmann::json& object, const char* name) {
 }  // namespace
 
 std::optional<PushMessage> parsePushMessage(const std::string& json, std::string& error) {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = "a push message must be a JSON object";
+    // Read with the game's limits: a message nested deeper than any of ours
+    // is refused here, before its data is turned back into text.
+    JsonReadFailure failure;
+    const std::optional<nlohmann::json> read = readJson(json, "the push message", failure);
+    if (!read || !read->is_object()) {
+        error = read || failure.syntax ? "a push message must be a JSON object" : failure.message;
         return std::nullopt;
     }
+    const nlohmann::json& document = *read;
     PushMessage message;
     message.from = textMember(document, "from");
     message.messageId = textMember(document, "messageId");
@@ -39,6 +45,15 @@ std::optional<PushMessage> parsePushMessage(const std::string& json, std::string
             message.data[key] = value.is_string() ? value.get<std::string>() : value.dump();
     }
     return message;
+}
+
+std::optional<std::string> parseRegistrationToken(const std::string& json) {
+    JsonReadFailure failure;
+    const std::optional<nlohmann::json> answer = readJson(json, "the registration answer", failure);
+    if (!answer || !answer->is_object()) return std::nullopt;
+    const auto it = answer->find("token");
+    if (it == answer->end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
 }
 
 }  // namespace busrun

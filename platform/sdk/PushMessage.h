@@ -27,4 +27,8 @@ struct PushMessage {
 // nullopt with a reason in error for anything else.
 std::optional<PushMessage> parsePushMessage(const std::string& json, std::string& error);
 
+// The token of the registration call's answer, {"token": TEXT}; nullopt
+// when the answer has no token text.
+std::optional<std::string> parseRegistrationToken(const std::string& json);
+
 }  // namespace busrun

@@ -147,9 +147,7 @@ void PushMessaging::registrationAnswered(const WebResponse& response) {
     std::string token;
     ServiceError error = errorOf(response);
     if (response.ok()) {
-        const nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false);
-        if (answer.is_object() && answer.contains("token") && answer["token"].is_string())
-            token = answer["token"].get<std::string>();
+        token = parseRegistrationToken(response.body).value_or(std::string{});
         error = {"Internal", "the registration answer has no \"token\" text"};
     }
     if (!token.empty()) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace busrun {
@@ -26,11 +27,15 @@ int retryAfterSeconds(const std::string& header) {
 // The values of a configuration document: texts as they are, anything else
 // as its compact JSON text.
 bool readValues(const std::string& body, std::map<std::string, std::string>& values, std::string& error) {
-    const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = "the answer is not a JSON object";
+    // Read with the game's limits: an answer nested deeper than any of ours
+    // is refused here, before its values are turned back into text.
+    JsonReadFailure failure;
+    const std::optional<nlohmann::json> read = readJson(body, "the configuration answer", failure);
+    if (!read || !read->is_object()) {
+        error = read || failure.syntax ? "the answer is not a JSON object" : failure.message;
         return false;
     }
+    const nlohmann::json& document = *read;
     auto it = document.find(kValuesMember);
     if (it == document.end() || !it->is_object()) {
         error = "the answer has no \"values\" object";

@@ -1,10 +1,10 @@
 #include "platform/sdk/ServicesSource.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/net/UrlText.h"
 
 namespace busrun {
@@ -38,14 +38,16 @@ ServicesSourceRead loadServicesSource(const std::filesystem::path& file) {
     ServicesSourceRead read;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return read;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || document.is_discarded() || !document.is_object()) {
-        read.error = file.string() + " is not a JSON object; the services use the embedded default";
+    // Read within the game's JSON limits: an endless or huge file, or one
+    // nested deeper than any settings need, is refused with its reason.
+    JsonReadFailure failure;
+    const std::optional<nlohmann::json> parsed = readJsonFile(file, failure);
+    if (!parsed || !parsed->is_object()) {
+        read.error = (parsed || failure.syntax ? file.string() + " is not a JSON object" : failure.message) +
+                     "; the services use the embedded default";
         return read;
     }
+    const nlohmann::json& document = *parsed;
     if (auto it = document.find(kAddressMember); it != document.end()) {
         const std::string problem = it->is_string() ? checkServicesAddress(it->get<std::string>()) : "\"address\" must be text";
         if (!problem.empty()) {
@@ -56,7 +58,8 @@ ServicesSourceRead loadServicesSource(const std::filesystem::path& file) {
     }
     if (auto it = document.find(kNotificationsMember); it != document.end()) {
         if (!it->is_boolean()) {
-            read.error = file.string() + ": \"notifications\" must be true or false";
+            read.error = file.string() + ": \"notifications\" must be true or false; the services use the embedded default";
+            read.source = {};
             return read;
         }
         read.source.notificationsAllowed = it->get<bool>();

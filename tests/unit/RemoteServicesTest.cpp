@@ -187,12 +187,16 @@ TEST_F(RemoteServicesTest, FailedFetchesSayWhyAndKeepTheDefaults) {
         FailureReason reason;
     };
     const std::string overTheCap = R"({"values":{"name":")" + std::string(WebRequests::kJsonCap, 'x') + R"("}})";
+    // Within the size cap, but nested far deeper than any document of ours.
+    constexpr std::size_t kDeep = 400000;
+    const std::string tooDeep = R"({"values":{"name":)" + std::string(kDeep, '[') + std::string(kDeep, ']') + "}}";
     const Case cases[] = {
         {"a server error", 500, "{}", false, FailureReason::Error},
         {"a hanging server, cut by the timeout", 200, "{}", true, FailureReason::Error},
         {"not a configuration document", 200, R"({"no values":1})", false, FailureReason::Invalid},
         {"not JSON", 200, "<html>", false, FailureReason::Invalid},
         {"a document over the cap", 200, overTheCap, false, FailureReason::Invalid},
+        {"a document nested too deep", 200, tooDeep, false, FailureReason::Invalid},
     };
     for (const Case& c : cases) {
         auto& config = remote().remoteConfig;
@@ -293,6 +297,8 @@ namespace busrun {
 namespace {
 
 TEST(ServicesSettingsFile, GivesTheAddressAndTheNotificationsOrTheEmbeddedDefaultWithTheReason) {
+    // One level deeper than the game reads.
+    const std::string tooDeep = R"({"address": "https://example.org", "x": )" + std::string(64, '[') + std::string(64, ']') + "}";
     const struct Case {
         const char* file;  // nullptr: no file
         const char* address;
@@ -304,7 +310,9 @@ TEST(ServicesSettingsFile, GivesTheAddressAndTheNotificationsOrTheEmbeddedDefaul
         {R"({"address": "https://example.org", "notifications": false})", "https://example.org", false, ""},
         {R"({"address": "file:///etc"})", "", true, "must begin with http:// or https://"},
         {R"({"notifications": "no"})", "", true, "\"notifications\" must be true or false"},
+        {R"({"address": "https://example.org", "notifications": "no"})", "", true, "must be true or false"},
         {"[1, 2]", "", true, "is not a JSON object"},
+        {tooDeep.c_str(), "", true, "nested deeper than 64"},
     };
     for (const Case& c : cases) {
         testkit::TempFolder folder;
