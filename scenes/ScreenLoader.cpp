@@ -5,6 +5,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -62,14 +63,19 @@ void checkElement(const ScreenFile& file, const ScreenElement& e, const Given& g
 namespace {
 
 constexpr const char* kClickSoundObject = "ButtonClickSound";
+// The long-lived screens (the review sheet) click on their own object, so
+// the scene's click and theirs are told apart by name.
+constexpr const char* kLongLivedClickSoundObject = "LongLivedButtonClickSound";
 
 // The one click of a scene's buttons, on an object of its own at the top
 // of the scene.
-AudioSource& clickSoundOf(Scene& scene) {
+AudioSource& clickSoundOf(Object& button) {
+    Scene& scene = button.scene();
+    const char* name = &scene == &button.runtime().persistentScene() ? kLongLivedClickSoundObject : kClickSoundObject;
     for (const auto& root : scene.roots())
-        if (root->name() == kClickSoundObject)
+        if (root->name() == name)
             if (auto* s = root->get<AudioSource>()) return *s;
-    auto& s = scene.create(kClickSoundObject).add<AudioSource>();
+    auto& s = scene.create(name).add<AudioSource>();
     s.clip = clips::ButtonClick;
     return s;
 }
@@ -123,7 +129,7 @@ Object& ScreenLoader::build(const ScreenElement& e, Object& parent, const std::s
             auto& button = o.add<Button>();
             button.label = words;
             button.interactable = e.interactable;
-            button.clickSound = Ref<AudioSource>(clickSoundOf(o.scene()));
+            button.clickSound = Ref<AudioSource>(clickSoundOf(o));
             pending_.push_back({Ref<Button>(button), &e});
             break;
         }

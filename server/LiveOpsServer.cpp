@@ -89,13 +89,16 @@ void LiveOpsServer::seedFirstStart() {
     } else {
         std::cerr << "busrun-liveops: no shipped values under " << options_.assetsDir << "; starting with none" << std::endl;
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(options_.assetsDir / "remote", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!PictureFolder::isName(name) || pictures_->has(name)) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (const std::string why = pictures_->store(name, bytes); !why.empty()) std::cerr << "busrun-liveops: " << name << ": " << why << std::endl;
+    // The event pictures ship beside the values, the campaigns' in their own folder.
+    for (const char* folder : {"remote", "promo"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(options_.assetsDir / folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!PictureFolder::isName(name) || pictures_->has(name)) continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (const std::string why = pictures_->store(name, bytes); !why.empty()) std::cerr << "busrun-liveops: " << name << ": " << why << std::endl;
+        }
     }
     store_->setSetting(kSeededSetting, at);
 }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "tests/server/LiveOpsFixture.h"
 
 namespace busrun {
@@ -12,6 +17,12 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kEvents = "QXR417_Live_Ops_Event_Info";
+
+// A document as the game ships it, which a fresh server starts with.
+Json shippedValue(const std::string& key) {
+    std::ifstream in(std::filesystem::path(BUSRUN_ASSET_DIR) / "remote" / "config.json");
+    return Json::parse(in)["values"][key];
+}
 
 Json goodEvent(const std::string& name) {
     return {{"Actual_event", name},
@@ -159,11 +170,22 @@ TEST_F(ValueValidationTest, AnUploadedPictureMayBeNamedByACampaignAndIsServed) {
     ASSERT_EQ(putValue("QXR417_current_campaign", "Bus Park").status, 200);
     const Answer campaigns = admin("GET", "/admin/campaigns");
     EXPECT_EQ(campaigns.body["popup"], popup["xpromo_campaigns"]);
-    EXPECT_EQ(campaigns.body["icon"], Json::array());
+    EXPECT_EQ(campaigns.body["icon"], shippedValue("QXR417_xpromo_campaigns_icon")["xpromo_campaigns_icon"]);
     EXPECT_EQ(campaigns.body["current_popup"], "Bus Park");
     const Json names = admin("GET", "/admin/pictures").body["pictures"];
-    EXPECT_EQ(names, (Json::parse(R"([{"name":"bus_park.png","url":"/pictures/bus_park.png"},
-                                      {"name":"winter_rush.png","url":"/pictures/winter_rush.png"}])")));
+    // The upload joins the pictures the game ships, which the first start took in.
+    std::vector<std::string> expected = {"bus_park.png"};
+    for (const char* folder : {"remote", "promo"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BUSRUN_ASSET_DIR) / folder))
+            if (entry.path().extension() == ".png") expected.push_back(entry.path().filename().string());
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> served;
+    for (const Json& p : names) {
+        EXPECT_EQ(p["url"], "/pictures/" + p["name"].get<std::string>());
+        served.push_back(p["name"]);
+    }
+    std::sort(served.begin(), served.end());
+    EXPECT_EQ(served, expected);
 }
 
 }  // namespace
