@@ -433,7 +433,9 @@ void drawScrollbar(ImDrawList& dl, const Element& e, const Scrollbar& s, float s
     dl.AddRectFilled(h.min, h.max, toU32(kHandle), round);
 }
 
-void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale, PictureTextures& textures) {
+// A live element shows how it would take the pointer; one fading away does not.
+void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale, PictureTextures& textures,
+                 bool live = true) {
     const Object& o = *e.object;
     if (const Image* img = o.get<Image>()) drawImage(dl, e, *img, scale, textures);
     if (const Dropdown* d = o.get<Dropdown>()) drawDropdownBox(dl, e, *d, scale);
@@ -441,7 +443,7 @@ void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale, Pi
     if (const Text* t = o.get<Text>())
         drawCentredText(dl, e.rect, t->text, theme::typeSize(t->fontSize) * scale, toVec4(t->color), scale);
     if (const Button* b = o.get<Button>()) {
-        drawButtonState(dl, e, *b, hovered, scale);
+        if (live) drawButtonState(dl, e, *b, hovered, scale);
         drawButtonLabel(dl, e, *b, scale);
     }
 }
@@ -603,6 +605,13 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
         drawElement(dl, elements[i], static_cast<int>(i) == top, scale, textures_);
         drawCard(dl, elements, i, w, h, scale);
         transitions_.apply(dl, from, i, scale);
+    }
+    for (const ScreenTransitions::Ghost& g : transitions_.ghosts()) {
+        Object* o = g.object.get();
+        if (!o) continue;
+        const int from = dl.VtxBuffer.Size;
+        drawElement(dl, {o, pixels(g.rect), g.fillsScreen}, false, scale, textures_, false);
+        transitions_.applyGhost(dl, from, g);
     }
     for (const Element& e : elements)
         if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);
