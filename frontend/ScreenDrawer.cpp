@@ -44,6 +44,11 @@ constexpr float kPopupFontScale = 2;          // ImGui widgets (the dropdown lis
 constexpr float kIconShare = 0.62f;           // an icon against its button's shorter side
 constexpr float kIconWithLabelAspect = 2.5f;  // a button this much wider than high shows its label beside the icon
 constexpr float kSolidPanelAlpha = 0.5f;      // a panel this opaque has the theme's shadow and edge
+// What is locked: its cover, with a padlock on it.
+constexpr const char* kLockSprite = "lock";
+constexpr float kWideLockAspect = 1.8f;
+constexpr float kLockIconShare = 0.6f;
+constexpr float kSmallLockIconShare = 0.24f;
 // A screen that dims the whole window and gathers its content in the
 // middle gets a card behind that content, if the content leaves this much
 // of the window free.
@@ -293,6 +298,19 @@ void drawPanel(ImDrawList& dl, const Element& e, ImVec4 color, float round, floa
     dl.AddRect(e.rect.min, e.rect.max, toU32(withAlpha(theme::kCardEdge, color.w)), round, 0, scale * 1.5f);
 }
 
+// The padlock on what is locked: at the left of a wide lock, in the bottom
+// middle of a square one (clear of a number in its middle).
+void drawLockMark(ImDrawList& dl, const PixelRect& r, float alpha) {
+    const ImU32 color = toU32(withAlpha(theme::kGold, alpha));
+    if (r.width() >= kWideLockAspect * r.height()) {
+        const float side = r.height() * kLockIconShare;
+        drawIcon(dl, "padlock", {r.min.x + r.height() / 2, r.center().y}, side, color);
+        return;
+    }
+    const float side = std::min(r.width(), r.height()) * kSmallLockIconShare;
+    drawIcon(dl, "padlock", {r.center().x, r.max.y - side * 0.62f}, side, color);
+}
+
 // The picture of an image at full fill.
 void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale, PictureTextures& textures) {
     const float round = rounding(e, scale);
@@ -313,6 +331,9 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale,
     } else if (img.sprite == Image::kCabFrameSprite) {
         // Until there are pictures, a dark frame keeps the road visible.
         drawCabFrame(dl, e.rect, toU32(tinted(kCabFrame, img.color)));
+    } else if (img.sprite == kLockSprite) {
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(toVec4(img.color)), round);
+        drawLockMark(dl, e.rect, img.color.a);
     } else if (img.sprite == Image::kPanelSprite && !e.fillsScreen && img.color.a > kSolidPanelAlpha) {
         drawPanel(dl, e, toVec4(img.color), round, scale);
     } else {
