@@ -57,6 +57,16 @@ struct Picture {
         return total / static_cast<double>(n);
     }
 
+    // The share of a region's pixels within a few steps of a colour.
+    double share(double x0, double y0, double x1, double y1, const unsigned char (&rgb)[3]) const {
+        long near = 0, n = 0;
+        forEach(x0, y0, x1, y1, [&](const unsigned char* p) {
+            near += std::abs(p[0] - rgb[0]) + std::abs(p[1] - rgb[1]) + std::abs(p[2] - rgb[2]) < 60;
+            ++n;
+        });
+        return static_cast<double>(near) / static_cast<double>(n);
+    }
+
     template <class F>
     void forEach(double x0, double y0, double x1, double y1, F&& f) const {
         for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); y += 2)
@@ -138,6 +148,8 @@ const Visit kVisits[] = {
                "call GameManagerU.showLevelFailed\nframes 2\n"},
     {"bet run", "play 2 bet\nrun 2\ntap GamePlayPanel/engineButton\nrun 1\n"},
 };
+// The speedometer's needle.
+constexpr unsigned char kNeedle[3] = {255, 120, 40};
 // Fewer colours than this is a flat picture: a cleared screen, or one panel.
 constexpr int kFewestColours = 24;
 
@@ -176,6 +188,7 @@ TEST_P(EveryScreen, IsLaidOutCleanAndDrawn) {
     }
     const Picture driving(shotOf(kVisits[4]));
     EXPECT_GT(driving.spread(0.02, 0.5, 0.17, 0.75), 12.0) << size << ": the speedometer is drawn";
+    EXPECT_GT(driving.share(0.02, 0.5, 0.17, 0.75, kNeedle), 0.002) << size << ": the speedometer has its needle";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameWindow, EveryScreen,
