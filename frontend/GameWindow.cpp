@@ -293,6 +293,8 @@ struct GameWindow::Impl {
 
     int playScript() {
         scripted = true;
+        // A script's pictures show each screen whole, never mid-fade.
+        screens.setAnimated(false);
         const auto afterFrame = [this](double seconds) {
             applyDeviceRequests();
             pumpEvents();

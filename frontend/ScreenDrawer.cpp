@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "frontend/Icons.h"
+#include "frontend/Theme.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
@@ -26,8 +27,8 @@ namespace busrun {
 namespace {
 
 // Looks, in reference pixels unless said otherwise.
-constexpr float kCornerRounding = 16;
-constexpr float kBorderThickness = 3;
+using theme::kCornerRounding;
+using theme::kBorderThickness;
 constexpr float kButtonLabelSize = 30;
 constexpr float kButtonLabelMaxShare = 0.5f;  // of the button's height
 constexpr float kGlyphShare = 0.32f;          // glyph size against a round button's diameter
@@ -42,18 +43,29 @@ constexpr float kDropdownPadding = 14;
 constexpr float kPopupFontScale = 2;          // ImGui widgets (the dropdown list) at twice the default font
 constexpr float kIconShare = 0.62f;           // an icon against its button's shorter side
 constexpr float kIconWithLabelAspect = 2.5f;  // a button this much wider than high shows its label beside the icon
+constexpr float kSolidPanelAlpha = 0.5f;      // a panel this opaque has the theme's shadow and edge
+// What is locked: its cover, with a padlock on it.
+constexpr const char* kLockSprite = "lock";
+constexpr float kWideLockAspect = 1.8f;
+constexpr float kLockIconShare = 0.6f;
+constexpr float kSmallLockIconShare = 0.24f;
+// A screen that dims the whole window and gathers its content in the
+// middle gets a card behind that content, if the content leaves this much
+// of the window free.
+constexpr float kCardMaxWidthShare = 0.75f;
+constexpr float kCardMaxHeightShare = 0.9f;
 
-const ImVec4 kButtonFace{0.94f, 0.96f, 1.00f, 1};
-const ImVec4 kButtonBorder{0.20f, 0.35f, 0.62f, 1};
-const ImVec4 kButtonLabel{0.10f, 0.14f, 0.22f, 1};
+const ImVec4 kButtonFace = theme::kPaper;
+const ImVec4 kButtonBorder = theme::kEdge;
+const ImVec4 kButtonLabel = theme::kInk;
 const ImVec4 kDialFace{0.13f, 0.15f, 0.19f, 0.92f};
-const ImVec4 kEngineOnRing{0.25f, 0.85f, 0.35f, 1};
-const ImVec4 kEngineOffRing{0.90f, 0.25f, 0.22f, 1};
-const ImVec4 kGearRing{0.98f, 0.72f, 0.15f, 1};
+const ImVec4 kEngineOnRing = theme::kGo;
+const ImVec4 kEngineOffRing = theme::kStop;
+const ImVec4 kGearRing = theme::kGold;
 const ImVec4 kCabFrame{0.10f, 0.10f, 0.12f, 0.80f};
 const ImVec4 kTrack{0.10f, 0.12f, 0.16f, 0.75f};
 const ImVec4 kHandle{0.85f, 0.90f, 1.00f, 1};
-const ImVec4 kShadow{0, 0, 0, 0.6f};
+const ImVec4 kShadow = theme::kShadow;
 const ImVec4 kSwitchOn{0.25f, 0.75f, 0.35f, 1};
 const ImVec4 kSwitchOff{0.45f, 0.45f, 0.50f, 1};
 
@@ -277,6 +289,28 @@ void drawIconSprite(ImDrawList& dl, const Element& e, const Image& img, float sc
     drawIcon(dl, img.sprite, box.center(), side, toU32(color));
 }
 
+// A panel of the theme: its colour over a soft shadow, with a light edge.
+void drawPanel(ImDrawList& dl, const Element& e, ImVec4 color, float round, float scale) {
+    const float drop = theme::kPanelShadowOffset * scale;
+    dl.AddRectFilled({e.rect.min.x + drop, e.rect.min.y + drop}, {e.rect.max.x + drop, e.rect.max.y + drop},
+                     toU32(withAlpha(kShadow, color.w * 0.6f)), round);
+    dl.AddRectFilled(e.rect.min, e.rect.max, toU32(color), round);
+    dl.AddRect(e.rect.min, e.rect.max, toU32(withAlpha(theme::kCardEdge, color.w)), round, 0, scale * 1.5f);
+}
+
+// The padlock on what is locked: at the left of a wide lock, in the bottom
+// middle of a square one (clear of a number in its middle).
+void drawLockMark(ImDrawList& dl, const PixelRect& r, float alpha) {
+    const ImU32 color = toU32(withAlpha(theme::kGold, alpha));
+    if (r.width() >= kWideLockAspect * r.height()) {
+        const float side = r.height() * kLockIconShare;
+        drawIcon(dl, "padlock", {r.min.x + r.height() / 2, r.center().y}, side, color);
+        return;
+    }
+    const float side = std::min(r.width(), r.height()) * kSmallLockIconShare;
+    drawIcon(dl, "padlock", {r.center().x, r.max.y - side * 0.62f}, side, color);
+}
+
 // The picture of an image at full fill.
 void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale, PictureTextures& textures) {
     const float round = rounding(e, scale);
@@ -297,6 +331,11 @@ void drawSprite(ImDrawList& dl, const Element& e, const Image& img, float scale,
     } else if (img.sprite == Image::kCabFrameSprite) {
         // Until there are pictures, a dark frame keeps the road visible.
         drawCabFrame(dl, e.rect, toU32(tinted(kCabFrame, img.color)));
+    } else if (img.sprite == kLockSprite) {
+        dl.AddRectFilled(e.rect.min, e.rect.max, toU32(toVec4(img.color)), round);
+        drawLockMark(dl, e.rect, img.color.a);
+    } else if (img.sprite == Image::kPanelSprite && !e.fillsScreen && img.color.a > kSolidPanelAlpha) {
+        drawPanel(dl, e, toVec4(img.color), round, scale);
     } else {
         dl.AddRectFilled(e.rect.min, e.rect.max, toU32(toVec4(img.color)), round);
     }
@@ -415,16 +454,48 @@ void drawScrollbar(ImDrawList& dl, const Element& e, const Scrollbar& s, float s
     dl.AddRectFilled(h.min, h.max, toU32(kHandle), round);
 }
 
-void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale, PictureTextures& textures) {
+// A live element shows how it would take the pointer; one fading away does not.
+void drawElement(ImDrawList& dl, const Element& e, bool hovered, float scale, PictureTextures& textures,
+                 bool live = true) {
     const Object& o = *e.object;
     if (const Image* img = o.get<Image>()) drawImage(dl, e, *img, scale, textures);
     if (const Dropdown* d = o.get<Dropdown>()) drawDropdownBox(dl, e, *d, scale);
     if (const Scrollbar* s = o.get<Scrollbar>()) drawScrollbar(dl, e, *s, scale);
-    if (const Text* t = o.get<Text>()) drawCentredText(dl, e.rect, t->text, t->fontSize * scale, toVec4(t->color), scale);
+    if (const Text* t = o.get<Text>())
+        drawCentredText(dl, e.rect, t->text, theme::typeSize(t->fontSize) * scale, toVec4(t->color), scale);
     if (const Button* b = o.get<Button>()) {
-        drawButtonState(dl, e, *b, hovered, scale);
+        if (live) drawButtonState(dl, e, *b, hovered, scale);
         drawButtonLabel(dl, e, *b, scale);
     }
+}
+
+bool holds(const Object& holder, const Object& o) {
+    for (const Object* p = o.parent(); p; p = p->parent())
+        if (p == &holder) return true;
+    return false;
+}
+
+// A whole-window screen that veils what is under it and gathers its texts
+// and buttons in the middle: a card of the theme behind them.
+void drawCard(ImDrawList& dl, const std::vector<Element>& elements, std::size_t screen, float w, float h, float scale) {
+    const Element& s = elements[screen];
+    const Image* img = s.object->get<Image>();
+    if (!s.fillsScreen || !img || img->sprite != Image::kPanelSprite || img->color.a >= 1) return;
+    PixelRect box{{w, h}, {0, 0}};
+    bool any = false;
+    for (std::size_t i = screen + 1; i < elements.size(); ++i) {
+        const Object& o = *elements[i].object;
+        if (!holds(*s.object, o)) continue;
+        if (elements[i].fillsScreen) return;
+        if (!o.get<Text>() && !o.get<Button>()) continue;
+        box.min = {std::min(box.min.x, elements[i].rect.min.x), std::min(box.min.y, elements[i].rect.min.y)};
+        box.max = {std::max(box.max.x, elements[i].rect.max.x), std::max(box.max.y, elements[i].rect.max.y)};
+        any = true;
+    }
+    if (!any || box.width() > w * kCardMaxWidthShare || box.height() > h * kCardMaxHeightShare) return;
+    const float pad = theme::kCardPadding * scale;
+    const Element card{s.object, {{box.min.x - pad, box.min.y - pad}, {box.max.x + pad, box.max.y + pad}}, false};
+    drawPanel(dl, card, theme::kCard, kCornerRounding * scale, scale);
 }
 
 // ---- Dropdown lists -------------------------------------------------------
@@ -540,16 +611,28 @@ void ScreenDrawer::draw(Runtime& runtime, int width, int height) {
     const int top = pointerFree ? layout.topmostTarget(pointer.x, pointer.y) : -1;
 
     ImDrawList& dl = *ImGui::GetWindowDrawList();
+    mapRoutes_.draw(dl, runtime, w, h, scale);
+    transitions_.begin(layout, ImGui::GetTime());
     const std::vector<std::size_t> veils = layout.layerStarts();
     std::size_t nextVeil = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         // An open popup dims everything drawn before it.
         while (nextVeil < veils.size() && veils[nextVeil] == i) {
-            const float dim = layout.layerDim(layout.elements()[i].layer);
+            const float dim = layout.layerDim(layout.elements()[i].layer) * transitions_.progress(i);
             dl.AddRectFilled({0, 0}, {w, h}, toU32({0, 0, 0, dim}));
             ++nextVeil;
         }
+        const int from = dl.VtxBuffer.Size;
         drawElement(dl, elements[i], static_cast<int>(i) == top, scale, textures_);
+        drawCard(dl, elements, i, w, h, scale);
+        transitions_.apply(dl, from, i, scale);
+    }
+    for (const ScreenTransitions::Ghost& g : transitions_.ghosts()) {
+        Object* o = g.object.get();
+        if (!o) continue;
+        const int from = dl.VtxBuffer.Size;
+        drawElement(dl, {o, pixels(g.rect), g.fillsScreen}, false, scale, textures_, false);
+        transitions_.applyGhost(dl, from, g);
     }
     for (const Element& e : elements)
         if (Dropdown* d = e.object->get<Dropdown>()) drawOptions(*d, e.rect, scale);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
+
 namespace busrun {
 
 float LevelRoute::speedLimitKmh(int segment) const {
@@ -20,6 +22,16 @@ float LevelRoute::distanceTo(int index) const {
 }
 
 float LevelRoute::length() const { return distanceTo(static_cast<int>(points.size()) - 1); }
+
+bool LevelRoute::inUse() const { return object().activeInHierarchy() && !stops.empty(); }
+
+LevelRoute* LevelRoute::current(Runtime& runtime) {
+    for (Component* c : runtime.componentsOfClass(kClassName)) {
+        auto* route = dynamic_cast<LevelRoute*>(c);
+        if (route && route->inUse()) return route;
+    }
+    return nullptr;
+}
 
 void LevelRoute::describe(Describe<LevelRoute>& d) {
     d.field("points", &LevelRoute::points)

@@ -10,6 +10,8 @@
 
 namespace busrun {
 
+class Runtime;
+
 class LevelRoute : public Behaviour<LevelRoute> {
 public:
     static constexpr const char* kClassName = "LevelRoute";
@@ -34,6 +36,10 @@ public:
     float distanceTo(int index) const;
     float length() const;
     int stopCount() const { return static_cast<int>(stopIndices.size()); }
+    // Whether this is the route being driven: on, and with stops.
+    bool inUse() const;
+    // The route being driven now, if any (a search of the scenes).
+    static LevelRoute* current(Runtime& runtime);
 
     static void describe(Describe<LevelRoute>& d);
 };

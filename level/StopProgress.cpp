@@ -12,15 +12,7 @@ namespace {
 
 constexpr const char* kMarkerName = "Marker";
 
-bool counts(const LevelRoute* route) { return route && route->object().activeInHierarchy() && !route->stops.empty(); }
-
-LevelRoute* routeOn(Runtime& runtime) {
-    for (Component* c : runtime.componentsOfClass(LevelRoute::kClassName)) {
-        auto* route = dynamic_cast<LevelRoute*>(c);
-        if (counts(route)) return route;
-    }
-    return nullptr;
-}
+bool counts(const LevelRoute* route) { return route && route->inUse(); }
 
 bool markerShows(const Object* stop) {
     const Object* marker = stop ? stop->findChild(kMarkerName) : nullptr;
@@ -33,7 +25,7 @@ void StopProgress::update() {
     // The scene is searched only when the route it counts is gone or off:
     // a search every frame would cost more than the rest of the frame.
     if (!counts(route_.get())) {
-        LevelRoute* found = routeOn(runtime());
+        LevelRoute* found = LevelRoute::current(runtime());
         route_ = found ? Ref<LevelRoute>(found) : Ref<LevelRoute>();
     }
     const LevelRoute* route = route_.get();

@@ -1,6 +1,8 @@
 #include "level/miniMap.h"
 
+#include "level/LevelRoute.h"
 #include "platform/Runtime.h"
+#include "platform/ui/MapRoute.h"
 
 namespace busrun {
 
@@ -11,7 +13,17 @@ constexpr float kLookDown = 90;
 
 void miniMap::start() { invoke("findBus", kFindBusDelay); }
 
-void miniMap::findBus() { Player = Ref<Object>(runtime().findWithTag(tags::Player)); }
+void miniMap::findBus() {
+    Player = Ref<Object>(runtime().findWithTag(tags::Player));
+    const LevelRoute* route = LevelRoute::current(runtime());
+    if (!route) return;
+    MapRoute* map = object().get<MapRoute>();
+    if (!map) map = &object().add<MapRoute>();
+    map->points = route->points;
+    map->marks.clear();
+    for (const Ref<Object>& stop : route->stops)
+        if (const Object* s = stop.get()) map->marks.push_back(s->transform().position());
+}
 
 void miniMap::lateUpdate() {
     const Object* bus = Player.get();

@@ -1,5 +1,6 @@
 #pragma once
-// The minimap camera: above the bus, looking straight down, turned with it.
+// The minimap camera: above the bus, looking straight down, turned with it,
+// with the level's route and its stops drawn over the map.
 
 #include "platform/Reflect.h"
 

@@ -10,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenFaults.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Text.h"
 
@@ -110,6 +111,12 @@ json color(ScenarioRunner& r, const std::string& path) {
     throw ScriptError(path + " has no colour");
 }
 
+json screenFaultList(ScenarioRunner& r, const std::string&) {
+    json lines = json::array();
+    for (const std::string& f : screenFaults(screenLayout(r.runtime()))) lines.push_back(f);
+    return lines;
+}
+
 json clickables(ScenarioRunner& r, const std::string&) {
     json paths = json::array();
     for (const Object* o : screenLayout(r.runtime()).clickableButtons()) paths.push_back(o->path());
@@ -161,6 +168,11 @@ const std::vector<ExpressionWord>& objectExpressions() {
              return json(screenLayout(r.runtime()).clickable(at(r, path)));
          }},
         {"clickables", "clickables", "the paths of every clickable button", false, clickables},
+        {"screen-faults", "screen-faults",
+         "what is wrong with the screens as laid out now: each text that runs outside its panel, each two texts or "
+         "buttons that overlap, each text or button half under a popup, one line each (headless at 1280 x 720, in the "
+         "window at its size)",
+         false, screenFaultList},
         {"active-children", "active-children PATH", "the indices of the children whose own flag is on", true,
          activeChildren},
         {"position", "position PATH", "the world position", true,

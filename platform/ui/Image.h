@@ -17,6 +17,8 @@ public:
     static constexpr const char* kClassName = "Image";
     // The plain button face.
     static constexpr const char* kButtonSprite = "button";
+    // A screen's plain background.
+    static constexpr const char* kPanelSprite = "panel";
     // The cab's frame round the in-cab view: drawn as a border only, the
     // road shows through it.
     static constexpr const char* kCabFrameSprite = "bus_interior";

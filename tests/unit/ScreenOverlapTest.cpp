@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "platform/Object.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/ScreenFaults.h"
 #include "platform/ui/ScreenLayout.h"
-#include "platform/ui/Text.h"
 #include "GameSession.h"
 
 namespace busrun::testing {
@@ -26,77 +24,12 @@ struct WindowSize {
 };
 // The usual window, a large one and the low-memory devices' size.
 constexpr WindowSize kSizes[] = {{1280, 720}, {1920, 1080}, {1024, 576}};
-// Edges that merely touch after rounding are not an overlap.
-constexpr float kTolerancePixels = 1;
-
-bool intersect(const ScreenRect& a, const ScreenRect& b) {
-    return a.minX < b.maxX - kTolerancePixels && b.minX < a.maxX - kTolerancePixels &&
-           a.minY < b.maxY - kTolerancePixels && b.minY < a.maxY - kTolerancePixels;
-}
-
-bool inside(const ScreenRect& inner, const ScreenRect& outer) {
-    return inner.minX >= outer.minX - kTolerancePixels && inner.maxX <= outer.maxX + kTolerancePixels &&
-           inner.minY >= outer.minY - kTolerancePixels && inner.maxY <= outer.maxY + kTolerancePixels;
-}
-
-bool isAncestor(const Object& a, const Object& b) {
-    for (const Object* p = b.parent(); p; p = p->parent())
-        if (p == &a) return true;
-    return false;
-}
-
-bool isText(const Object& o) {
-    const Text* t = o.get<Text>();
-    return t && !t->text.empty();
-}
-bool isTextOrButton(const Object& o) { return isText(o) || o.get<Button>(); }
-
-// A panel of its own: a drawn background smaller than the screen.
-bool isPanel(const ScreenElement& e) {
-    const Image* img = e.object->get<Image>();
-    return img && !e.fillsScreen && img->sprite == "panel" && img->color.a > 0.5f;
-}
-
-std::string where(const Object& o) { return o.path(); }
-
-// Every fault of the screens as laid out now at one window size.
-std::vector<std::string> faults(const ScreenLayout& layout) {
-    std::vector<std::string> found;
-    const auto& all = layout.elements();
-    std::vector<const ScreenElement*> seen;
-    for (const ScreenElement& e : all)
-        if (isTextOrButton(*e.object) && layout.visible(*e.object)) seen.push_back(&e);
-
-    for (const ScreenElement* e : seen) {
-        if (!isText(*e->object)) continue;
-        for (const Object* p = e->object->parent(); p; p = p->parent()) {
-            const ScreenElement* holder = layout.find(*p);
-            if (!holder || !isPanel(*holder)) continue;
-            if (!inside(e->rect, holder->rect)) found.push_back(where(*e->object) + " runs outside " + where(*p));
-            break;
-        }
-    }
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        for (std::size_t k = i + 1; k < seen.size(); ++k) {
-            const ScreenElement& a = *seen[i];
-            const ScreenElement& b = *seen[k];
-            if (a.layer != b.layer || isAncestor(*a.object, *b.object) || isAncestor(*b.object, *a.object)) continue;
-            if (intersect(a.rect, b.rect)) found.push_back(where(*a.object) + " overlaps " + where(*b.object));
-        }
-    for (const ScreenElement* e : seen)
-        for (const ScreenElement& popup : all) {
-            if (popup.layer <= e->layer || !isPanel(popup)) continue;
-            if (intersect(e->rect, popup.rect) && !inside(e->rect, popup.rect))
-                found.push_back(where(*e->object) + " is half under " + where(*popup.object));
-        }
-    return found;
-}
 
 void expectNoOverlaps(GameSession& game, const std::string& screen) {
     for (const WindowSize& size : kSizes) {
         const ScreenLayout layout(game.runtime(), size.width, size.height);
         std::ostringstream list;
-        for (const std::string& f : faults(layout)) list << "\n  " << f;
+        for (const std::string& f : screenFaults(layout)) list << "\n  " << f;
         EXPECT_TRUE(list.str().empty()) << screen << " at " << size.width << "x" << size.height << ":" << list.str();
     }
 }
@@ -155,6 +88,10 @@ TEST(ScreenOverlaps, NoneOnTheLevelsScreensAtAnyWindowSize) {
     game.run("tap GamePlayPanel/engineButton");
     game.seconds(1);
     expectNoOverlaps(game, "driving");
+    // Held at the first stop while the passengers board, the cut-away on.
+    game.run("teleport levelsdata/#2/Stop1");
+    game.seconds(9);
+    expectNoOverlaps(game, "stop boarding");
     game.run("tap GamePlayPanel/PauseButton");
     game.frames(2);
     expectNoOverlaps(game, "pause");

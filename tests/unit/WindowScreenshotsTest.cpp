@@ -1,7 +1,8 @@
 // The real game window under a virtual display: it boots into a level and
 // shows the briefing, the driving screen with the engine running and the
 // pause screen, each a real picture that differs from the others where
-// their screens differ.
+// their screens differ; and every screen a player meets, at each window
+// size, laid out without a fault and drawn as a real picture.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "TempFolder.h"
 
@@ -53,6 +55,16 @@ struct Picture {
             n += 3;
         });
         return total / static_cast<double>(n);
+    }
+
+    // The share of a region's pixels within a few steps of a colour.
+    double share(double x0, double y0, double x1, double y1, const unsigned char (&rgb)[3]) const {
+        long near = 0, n = 0;
+        forEach(x0, y0, x1, y1, [&](const unsigned char* p) {
+            near += std::abs(p[0] - rgb[0]) + std::abs(p[1] - rgb[1]) + std::abs(p[2] - rgb[2]) < 60;
+            ++n;
+        });
+        return static_cast<double>(near) / static_cast<double>(n);
     }
 
     template <class F>
@@ -101,39 +113,89 @@ TEST(GameWindow, ShowsTheBriefingTheDriveAndThePause) {
     EXPECT_GT(b.differenceFrom(c, 0.35, 0.3, 0.65, 0.7), 10.0);
 }
 
-// The driving screen at each window size the game runs at: a real picture
-// of the size asked for, with the dashboard's corner (the speedometer over
-// the road) not a flat colour.
-TEST(GameWindow, ShowsTheDrivingScreenAtEveryWindowSize) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    testkit::TempFolder folder("busrun-window-sizes");
-    const auto dir = folder.path();
-    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {1024, 576}};
-    for (const auto& [width, height] : sizes) {
-        const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        const std::string shot = (dir / (size + ".png")).string();
-        {
-            std::ofstream script(dir / "drive.txt");
-            script << "ads appopen fails\nads banner fails\nads interstitial none\nplay 2\nframes 5\n"
-                   << "click levelDescriptionPanel/OK\nframes 1\nclick engineButton\nrun 1\n"
-                   << "drive throttle=1\nrun 2\nscreenshot " << shot << "\n";
+// Colours that differ in their top four bits, counted over the whole picture.
+int distinctColours(const Picture& p) {
+    std::vector<bool> seen(1 << 12, false);
+    int count = 0;
+    p.forEach(0, 0, 1, 1, [&](const unsigned char* px) {
+        const int key = (px[0] >> 4) << 8 | (px[1] >> 4) << 4 | (px[2] >> 4);
+        if (!seen[static_cast<std::size_t>(key)]) {
+            seen[static_cast<std::size_t>(key)] = true;
+            ++count;
         }
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + size + "x24' " BUSRUN_EXE
-                                    " --screen " + size + " --data-dir " + (dir / ("data" + size)).string() +
-                                    " --script " + (dir / "drive.txt").string() + " > " + (dir / "out.txt").string() +
-                                    " 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream outFile(dir / "out.txt");
-        const std::string output((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(status, 0) << size << "\n" << output;
-        const Picture p(shot);
-        ASSERT_TRUE(p) << size << "\n" << output;
-        EXPECT_EQ(p.width, width);
-        EXPECT_EQ(p.height, height);
-        EXPECT_GT(p.spread(0, 0, 1, 1), 12.0) << size << ": a picture, not a flat colour";
-        EXPECT_GT(p.spread(0.02, 0.5, 0.17, 0.75), 12.0) << size << ": the speedometer is drawn";
-    }
+    });
+    return count;
 }
+
+// The screens a player meets, each reached as the player would, with the
+// window's own layout checked for faults (a text outside its panel, texts
+// or buttons on top of each other) before its picture is taken.
+struct Visit {
+    const char* screen;
+    const char* steps;
+};
+const Visit kVisits[] = {
+    {"menu", "prefs int PrivacyAccepted 1\nprefs int TotalCash 2500\nload Menu\nframes 2\ntap dailyRewardMainPanel/Close\nframes 2\n"},
+    {"grid", "tap MenuPanel/Play\nrun 1.5\n"},
+    {"store", "load Menu\nframes 2\ntap dailyRewardMainPanel/Close\ntap MenuPanel/Store\nframes 60\n"},
+    {"briefing", "play 3 story\nrun 2\n"},
+    {"driving", "tap levelDescriptionPanel/OK\nframes 1\ntap enginePanel/OK\ntap GamePlayPanel/engineButton\nrun 1\n"
+                "drive throttle=1\nrun 2\n"},
+    {"boarding", "drive throttle=0\nteleport levelsdata/#2/Stop1\nrun 9\n"},
+    {"pause", "tap GamePlayPanel/PauseButton\nframes 2\n"},
+    {"complete", "tap PausePanel/Resume\nframes 2\ncall GameManagerU.showlevelComplete\nframes 2\nshow rateuspanelNew\nframes 1\n"},
+    {"failed", "play 3 story\nrun 2\ntap levelDescriptionPanel/OK\nframes 1\ntap enginePanel/OK\n"
+               "call GameManagerU.showLevelFailed\nframes 2\n"},
+    {"bet run", "play 2 bet\nrun 2\ntap GamePlayPanel/engineButton\nrun 1\n"},
+};
+// The speedometer's needle.
+constexpr unsigned char kNeedle[3] = {255, 120, 40};
+// Fewer colours than this is a flat picture: a cleared screen, or one panel.
+constexpr int kFewestColours = 24;
+
+class EveryScreen : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+// Every screen at each window size the game runs at: laid out without a
+// fault, and a real picture of the size asked for, with the dashboard's
+// corner (the speedometer over the road) drawn on the driving screen.
+TEST_P(EveryScreen, IsLaidOutCleanAndDrawn) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto [width, height] = GetParam();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    testkit::TempFolder folder("busrun-window-" + size);
+    const auto dir = folder.path();
+    auto shotOf = [&](const Visit& v) { return (dir / (std::string(v.screen) + ".png")).string(); };
+    {
+        std::ofstream script(dir / "visit.txt");
+        script << "ads appopen fails\nads banner fails\nads interstitial none\n";
+        for (const Visit& v : kVisits)
+            script << v.steps << "expect screen-faults == []\nscreenshot " << shotOf(v) << "\n";
+    }
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + size + "x24' " BUSRUN_EXE
+                                " --screen " + size + " --data-dir " + (dir / "data").string() + " --script " +
+                                (dir / "visit.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream outFile(dir / "out.txt");
+    const std::string output((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(status, 0) << size << "\n" << output;
+    for (const Visit& v : kVisits) {
+        const Picture p(shotOf(v));
+        ASSERT_TRUE(p) << v.screen << " at " << size << "\n" << output;
+        EXPECT_EQ(p.width, width) << v.screen;
+        EXPECT_EQ(p.height, height) << v.screen;
+        EXPECT_GT(p.spread(0, 0, 1, 1), 12.0) << v.screen << " at " << size << ": a picture, not a flat colour";
+        EXPECT_GE(distinctColours(p), kFewestColours) << v.screen << " at " << size << ": a picture, not a flat colour";
+    }
+    const Picture driving(shotOf(kVisits[4]));
+    EXPECT_GT(driving.spread(0.02, 0.5, 0.17, 0.75), 12.0) << size << ": the speedometer is drawn";
+    EXPECT_GT(driving.share(0.02, 0.5, 0.17, 0.75, kNeedle), 0.002) << size << ": the speedometer has its needle";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameWindow, EveryScreen,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 576}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
 
 }  // namespace
 }  // namespace busrun

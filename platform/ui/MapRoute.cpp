@@ -1,0 +1,3 @@
+#include "platform/ui/MapRoute.h"
+
+BUSRUN_REGISTER_CLASS(MapRoute)
