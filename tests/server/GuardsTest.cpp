@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tests/server/LiveOpsFixture.h"
 
 namespace busrun {
@@ -61,7 +64,10 @@ TEST_F(GuardsTest, BodiesOverTheirCapAreRefused) {
     }
     EXPECT_EQ(admin("GET", "/admin/values").body["values"].count("some_key"), 0u);
     const auto pictures = admin("GET", "/admin/pictures").body["pictures"];
-    EXPECT_EQ(pictures.size(), 2u) << pictures << ": the shipped one and the 2 MB one";
+    std::set<std::string> names;
+    for (const auto& p : pictures) names.insert(p["name"].get<std::string>());
+    EXPECT_EQ(names.count("fine.png"), 1u) << pictures << ": the 2 MB one is kept";
+    EXPECT_EQ(names.count("big.png"), 0u) << pictures << ": the one over 8 MB is not";
     EXPECT_FALSE(std::filesystem::exists(data.path() / "pictures" / "big.png"));
 }
 
