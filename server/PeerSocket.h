@@ -2,7 +2,8 @@
 // The socket of one connection the server accepted, found by its two ends,
 // to ask whether the game at the far end is still there: a game that went
 // away has closed its end, which the socket shows at once, long before a
-// write to it would fail.
+// write to it would fail. The socket is found among the process's open
+// descriptors (/proc/self/fd); where it is not found, nothing changes.
 
 #include <string>
 
