@@ -2,6 +2,7 @@
 #include "app/SaveNotice.h"
 
 #include "platform/sdk/SdkServices.h"
+#include "platform/sdk/InstallationId.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "scenes/LiveOpsSetup.h"
 #include "scenes/SceneCatalog.h"
 #include "state/LastingKeys.h"
+#include "state/SavedKeys.h"
 
 namespace busrun {
 
@@ -49,6 +51,9 @@ void setUpServices(Runtime& runtime, const GameOptions& o) {
         settings.services = services.source;
     }
     if (o.services) settings.services.address = *o.services;
+    // Made at the first start and kept with the saved settings (in memory
+    // only when they are).
+    if (settings.services.remote()) settings.installationId = installationId(runtime.settings(), keys::InstallationId);
     // Checked when the command line was read.
     for (const std::string& kv : o.mediationSettings) applyAdNetworkSetting(settings.mediation, kv);
     for (const std::string& kv : o.appOpenSettings) settings.appOpen.apply(kv);

@@ -82,7 +82,7 @@ void DeviceCalls::subscribe(const httplib::Request& q, httplib::Response& r) {
 void DeviceCalls::stream(const httplib::Request& q, httplib::Response& r) {
     const std::string token = q.get_param_value("token");
     if (token.empty() || !c_.store.isRegistered(token)) return http::refuse(r, 401, "the token is not one this server issued");
-    auto stream = c_.hub.open(token);
+    auto stream = c_.hub.open(token, PeerSocket::find(q.remote_addr, q.remote_port, q.local_port));
     if (!stream) {
         r.set_header("Retry-After", "30");
         return http::refuse(r, 503, "too many open streams");
@@ -123,7 +123,10 @@ void DeviceCalls::events(const httplib::Request& q, httplib::Response& r) {
     if (!body) return;
     const auto list = body->find("events");
     if (list == body->end() || !list->is_array()) return http::refuse(r, 400, "the body needs a list of events", "events");
-    const std::string device = http::deviceOf(q);
+    // Players are counted by the game's installation id; a game that sends
+    // none counts by its address, so games behind one address count as one.
+    const std::string installation = textMember(*body, "installation");
+    const std::string player = isEventId(installation) ? installation : http::deviceOf(q);
     const std::string received = utc::iso(utc::now());
     int stored = 0, known = 0, skipped = 0;
     for (const Json& e : *list) {
@@ -136,7 +139,7 @@ void DeviceCalls::events(const httplib::Request& q, httplib::Response& r) {
             continue;
         }
         const auto at = utc::readIso(textMember(e, "time"));
-        LiveOpsStore::StoredEvent event{id, device, service, nameOf(service, e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
+        LiveOpsStore::StoredEvent event{id, player, service, nameOf(service, e["data"]), at ? utc::day(*at) : received.substr(0, 10), e.dump()};
         if (c_.store.addEvent(event, received)) ++stored;
         else ++known;
     }

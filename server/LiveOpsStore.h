@@ -35,7 +35,7 @@ public:
     };
     struct StoredEvent {
         std::string id;
-        std::string device;
+        std::string device;  // the player: its installation id, else its address
         std::string service;
         std::string name;
         std::string day;  // YYYY-MM-DD

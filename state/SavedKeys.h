@@ -48,6 +48,8 @@ inline constexpr const char* ButtonMode = "ButtonMode";
 inline constexpr const char* GearValue = "gearValue";
 inline constexpr const char* SetText = "SetText";
 inline constexpr const char* GameId = "GameId";
+// This installation's id, sent with the events to the services server.
+inline constexpr const char* InstallationId = "InstallationId";
 
 // Rewarded-video reward number, daily rewards and the timed lock.
 inline constexpr const char* RewardNo = "RewardNo";

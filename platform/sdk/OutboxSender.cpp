@@ -14,6 +14,7 @@ namespace {
 
 constexpr long kTooManyRequests = 429;
 constexpr const char* kEventsMember = "events";
+constexpr const char* kInstallationMember = "installation";
 
 double retryAfterSeconds(const std::string& header) {
     int seconds = 0;
@@ -57,7 +58,9 @@ void OutboxSender::update(double realSeconds) {
     request.url = url_;
     request.kind = WebKind::Text;
     request.contentType = "application/json";
-    request.body = nlohmann::json{{kEventsMember, std::move(events)}}.dump();
+    nlohmann::json body{{kEventsMember, std::move(events)}};
+    if (!installation_.empty()) body[kInstallationMember] = installation_;
+    request.body = body.dump();
     request.connectTimeout = connectTimeout;
     request.totalTimeout = totalTimeout;
     request_ = web_.send(std::move(request), [this, ids](const WebResponse& r) { answered(r, ids); });

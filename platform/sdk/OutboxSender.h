@@ -32,6 +32,9 @@ public:
 
     // The whole address of the events call; empty sends nothing.
     void setUrl(std::string url) { url_ = std::move(url); }
+    // The game's installation id, sent with every batch (also with the
+    // events an older game left in the outbox); empty sends none.
+    void setInstallation(std::string id) { installation_ = std::move(id); }
 
     // Pauses after a failure, in real seconds.
     double initialBackoff = 1;
@@ -54,6 +57,7 @@ private:
     WebRequests& web_;
     Log* log_;
     std::string url_;
+    std::string installation_;
     std::optional<WebRequests::RequestId> request_;
     double now_ = 0;
     double retryAt_ = 0;

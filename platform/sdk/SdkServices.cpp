@@ -77,6 +77,7 @@ SdkServices::SdkServices(const SdkSettings& settings, Log* log)
         outbox = std::make_unique<EventOutbox>(journalFile(settings, kOutboxFile), log);
         outboxSender = std::make_unique<OutboxSender>(*outbox, web, log);
         outboxSender->setUrl(settings.services.call(OutboxSender::kEventsCall));
+        outboxSender->setInstallation(settings.installationId);
         analytics.forwardTo([this](const nlohmann::json& record) { toOutbox(kAnalyticsService, record); });
         attribution.forwardTo([this](const nlohmann::json& record) { toOutbox(kAttributionService, record); });
     }

@@ -40,6 +40,9 @@ struct SdkSettings {
     std::filesystem::path dataFolder;
     // Where remote configuration and push messaging get what they serve.
     ServicesSource services;
+    // This installation's id, sent with the events (InstallationId.h);
+    // empty sends none.
+    std::string installationId;
 };
 
 // The settings of the ad networks and the store's review interface from a
