@@ -109,6 +109,7 @@ struct ColliderSlot {
     BodySlot* body = nullptr;
     std::vector<Ref<Collider>> inside;  // triggers: what is in the volume
     std::uint64_t poseStamp = 0;        // triggers: the change stamp of the pose last written
+    bool seenInside = false;            // has been in a trigger's volume
 };
 
 struct BodySlot {
@@ -136,9 +137,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const void*, std::function<void(float)>>> listeners;
     bool structureDirty = false;
     std::uint64_t lastSequence = 0;
-    // The trigger volumes in the list's order, made again after a change.
+    // The trigger volumes in registration order, kept as they come and go.
     std::vector<ColliderSlot*> triggers;
-    bool triggersStale = true;
 
     explicit Impl(Runtime& rt) : runtime(rt) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -171,7 +171,6 @@ struct PhysicsWorld::Impl {
     // or the compound of the body it moves with.
     void placeCollider(ColliderSlot& slot) {
         Collider& c = *slot.collider;
-        triggersStale = true;
         slot.placed = settingsOf(c);
         slot.poseStamp = 0;
         slot.shape = makeShape(c);
@@ -204,10 +203,19 @@ struct PhysicsWorld::Impl {
         if (c.isTrigger) world.addCollisionObject(object.get(), kTriggerGroup, kTriggerMask);
         else world.addCollisionObject(object.get(), kStaticGroup, kStaticMask);
         slot.object = std::move(object);
+        if (c.isTrigger) triggers.insert(triggerPlace(slot), &slot);
+    }
+
+    std::vector<ColliderSlot*>::iterator triggerPlace(const ColliderSlot& slot) {
+        return std::lower_bound(triggers.begin(), triggers.end(), slot.sequence,
+                                [](const ColliderSlot* t, std::uint64_t sequence) { return t->sequence < sequence; });
     }
 
     void unplaceCollider(ColliderSlot& slot) {
-        triggersStale = true;
+        if (slot.object && slot.object->getUserIndex() == kTriggerRole) {
+            const auto at = triggerPlace(slot);
+            if (at != triggers.end() && *at == &slot) triggers.erase(at);
+        }
         if (slot.object) {
             world.removeCollisionObject(slot.object.get());
             slot.object.reset();
@@ -223,8 +231,9 @@ struct PhysicsWorld::Impl {
         slot->body = nullptr;
         for (auto& b : bodies) std::erase(b->colliders, slot);
         unplaceCollider(*slot);
-        for (ColliderSlot* trigger : liveTriggers())
-            std::erase_if(trigger->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
+        if (slot->seenInside)
+            for (ColliderSlot* trigger : triggers)
+                std::erase_if(trigger->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
         c.slot_ = nullptr;
         // The list's order does not matter (work goes by registration
         // order): the last slot takes the place of the one that goes.
@@ -234,7 +243,6 @@ struct PhysicsWorld::Impl {
             colliders[at]->index = at;
         }
         colliders.pop_back();
-        triggersStale = true;
         // At once: the body's compound still points at the shape just freed.
         if (body) rebuild(*body);
     }
@@ -270,17 +278,6 @@ struct PhysicsWorld::Impl {
 
     static void inRegistrationOrder(std::vector<ColliderSlot*>& slots) {
         std::sort(slots.begin(), slots.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->sequence < b->sequence; });
-    }
-
-    const std::vector<ColliderSlot*>& liveTriggers() {
-        if (triggersStale) {
-            triggers.clear();
-            for (auto& c : colliders)
-                if (c->placed.isTrigger && c->object) triggers.push_back(c.get());
-            inRegistrationOrder(triggers);
-            triggersStale = false;
-        }
-        return triggers;
     }
 
     // The registered solid colliders below the body's object that move with
@@ -433,7 +430,7 @@ struct PhysicsWorld::Impl {
         }
         // Most volumes never move: a pose is worked out again only when
         // the volume's object or one of its parents has moved.
-        for (ColliderSlot* c : liveTriggers()) {
+        for (ColliderSlot* c : triggers) {
             const std::uint64_t stamp = c->collider->object().transform().changeStamp();
             if (stamp == c->poseStamp) continue;
             c->poseStamp = stamp;
@@ -504,7 +501,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<TriggerEvent> triggerEvents() {
         std::vector<TriggerEvent> events;
-        for (ColliderSlot* slot : liveTriggers()) {
+        for (ColliderSlot* slot : triggers) {
             Ref<Collider> self(slot->collider);
             auto now = touching(*slot);
             for (auto& c : now) {
@@ -516,6 +513,7 @@ struct PhysicsWorld::Impl {
                 if (std::none_of(now.begin(), now.end(), [&](auto& r) { return r.get() == old.get(); }))
                     events.push_back({TriggerEvent::Exit, self, old});
             }
+            for (auto& c : now) c->slot_->seenInside = true;
             slot->inside = std::move(now);
         }
         return events;
