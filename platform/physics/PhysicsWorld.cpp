@@ -110,6 +110,8 @@ struct ColliderSlot {
     std::vector<Ref<Collider>> inside;  // triggers: what is in the volume
     std::uint64_t poseStamp = 0;        // triggers: the change stamp of the pose last written
     bool seenInside = false;            // has been in a trigger's volume
+    std::size_t watchedAt = kNotWatched;  // where it is in the world's watch list
+    static constexpr std::size_t kNotWatched = static_cast<std::size_t>(-1);
 };
 
 struct BodySlot {
@@ -137,6 +139,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const void*, std::function<void(float)>>> listeners;
     bool structureDirty = false;
     std::uint64_t lastSequence = 0;
+    // The colliders whose fields may have changed since their shape was
+    // made: new ones and those written by name, compared at the next step
+    // (a builder sets the size right after adding the component). Gone
+    // ones leave a gap.
+    std::vector<ColliderSlot*> watched;
     // The trigger volumes in registration order, kept as they come and go.
     std::vector<ColliderSlot*> triggers;
 
@@ -165,6 +172,13 @@ struct PhysicsWorld::Impl {
         c.slot_ = slot.get();
         colliders.push_back(std::move(slot));
         placeCollider(*c.slot_);
+        watch(*c.slot_);
+    }
+
+    void watch(ColliderSlot& slot) {
+        if (slot.watchedAt != ColliderSlot::kNotWatched) return;
+        slot.watchedAt = watched.size();
+        watched.push_back(&slot);
     }
 
     // Puts a collider where it belongs now: its own static or trigger object,
@@ -227,6 +241,7 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c) {
         ColliderSlot* slot = c.slot_;
         if (!slot) return;
+        if (slot->watchedAt != ColliderSlot::kNotWatched) watched[slot->watchedAt] = nullptr;
         BodySlot* body = slot->body;
         slot->body = nullptr;
         for (auto& b : bodies) std::erase(b->colliders, slot);
@@ -398,8 +413,12 @@ struct PhysicsWorld::Impl {
 
     void syncBeforeStep() {
         std::vector<ColliderSlot*> changed;
-        for (auto& c : colliders)
-            if (!(settingsOf(*c->collider) == c->placed)) changed.push_back(c.get());
+        for (ColliderSlot* c : watched) {
+            if (!c) continue;
+            c->watchedAt = ColliderSlot::kNotWatched;
+            if (!(settingsOf(*c->collider) == c->placed)) changed.push_back(c);
+        }
+        watched.clear();
         inRegistrationOrder(changed);
         for (ColliderSlot* c : changed) {
             if (c->body) {
@@ -626,6 +645,9 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size()
 
 void PhysicsWorld::addCollider(Collider& collider) { impl_->addCollider(collider); }
 void PhysicsWorld::removeCollider(Collider& collider) { impl_->removeCollider(collider); }
+void PhysicsWorld::watchCollider(Collider& collider) {
+    if (collider.slot_) impl_->watch(*collider.slot_);
+}
 
 void PhysicsWorld::replaceCollider(Collider& collider) {
     if (!collider.slot_) return;
