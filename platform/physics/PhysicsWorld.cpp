@@ -110,6 +110,7 @@ struct ColliderSlot {
     std::vector<Ref<Collider>> inside;  // triggers: what is in the volume
     std::uint64_t poseStamp = 0;        // triggers: the change stamp of the pose last written
     bool seenInside = false;            // has been in a trigger's volume
+    bool waiting = false;               // registered, not yet placed
     std::size_t watchedAt = kNotWatched;  // where it is in the world's watch list
     static constexpr std::size_t kNotWatched = static_cast<std::size_t>(-1);
 };
@@ -171,7 +172,8 @@ struct PhysicsWorld::Impl {
         slot->index = colliders.size();
         c.slot_ = slot.get();
         colliders.push_back(std::move(slot));
-        placeCollider(*c.slot_);
+        // Placed at the next step (or ray), once the builder has set it up.
+        c.slot_->waiting = true;
         watch(*c.slot_);
     }
 
@@ -185,6 +187,7 @@ struct PhysicsWorld::Impl {
     // or the compound of the body it moves with.
     void placeCollider(ColliderSlot& slot) {
         Collider& c = *slot.collider;
+        slot.waiting = false;
         slot.placed = settingsOf(c);
         slot.poseStamp = 0;
         slot.shape = makeShape(c);
@@ -339,6 +342,7 @@ struct PhysicsWorld::Impl {
         const btTransform com = centreOfMass(rb);
         const btTransform toBody = (poseOf(rb.object()) * com).inverse();
         for (ColliderSlot* c : collidersOf(rb)) {
+            c->waiting = false;
             c->placed = settingsOf(*c->collider);
             c->shape = makeShape(*c->collider);
             slot.compound->addChildShape(toBody * poseOf(c->collider->object()) * shapeOffset(*c->collider), c->shape.get());
@@ -416,7 +420,7 @@ struct PhysicsWorld::Impl {
         for (ColliderSlot* c : watched) {
             if (!c) continue;
             c->watchedAt = ColliderSlot::kNotWatched;
-            if (!(settingsOf(*c->collider) == c->placed)) changed.push_back(c);
+            if (c->waiting || !(settingsOf(*c->collider) == c->placed)) changed.push_back(c);
         }
         watched.clear();
         inRegistrationOrder(changed);
