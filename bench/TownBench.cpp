@@ -56,6 +56,27 @@ void BM_TownsBuiltAndTornDown(benchmark::State& state) {
 }
 BENCHMARK(BM_TownsBuiltAndTornDown)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// The teardown alone: the towns are built and taken into the physics world
+// untimed, then destroyed, and the frame that frees them is timed.
+void BM_TownsTornDown(benchmark::State& state) {
+    BenchGame game({"play 2", "frames 2"});
+    const nlohmann::json town = busrun::assets::loadJson(busrun::scenes::kTownFile);
+    busrun::Object& world = game.runner.resolve("World");
+    const auto towns = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        busrun::Object& scratch = world.createChild("ScratchTowns");
+        for (int i = 0; i < towns; ++i) busrun::scenes::buildTown(scratch.createChild("Town"), town);
+        // The physics world takes the new shapes in at the next step.
+        game.runtime.frame(busrun::ScenarioRunner::kFrameSeconds);
+        state.ResumeTiming();
+        game.runtime.destroy(scratch);
+        game.runtime.frame(busrun::ScenarioRunner::kFrameSeconds);
+    }
+    state.counters["towns"] = towns;
+}
+BENCHMARK(BM_TownsTornDown)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
 void BM_RoadGraphRead(benchmark::State& state) {
     const nlohmann::json town = busrun::assets::loadJson(busrun::scenes::kTownFile);
     for (auto _ : state) benchmark::DoNotOptimize(busrun::scenes::RoadGraph::read(town));

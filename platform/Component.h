@@ -60,6 +60,9 @@ public:
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
+    // After one of its described fields was written by name (the scenario
+    // runner's words do so).
+    virtual void fieldWritten() {}
 
     // Delayed calls by name, in seconds of game time. The named form without
     // a function calls the public operation of that name.

@@ -9,6 +9,29 @@
 
 namespace busrun {
 
+namespace {
+
+// Every path follower of a runtime, found once for all the followers that
+// start in the same frame (a town starts hundreds at once), and found again
+// in a later frame or once another follower has been enabled.
+struct AllFollowers {
+    const Runtime* runtime = nullptr;
+    long long frame = -1;
+    std::uint64_t generation = 0;
+    std::vector<Ref<PathFollower>> list;
+};
+
+AllFollowers& allFollowers() {
+    static AllFollowers cache;
+    return cache;
+}
+
+std::uint64_t followersEnabled = 0;
+
+}  // namespace
+
+void PathFollower::onEnable() { ++followersEnabled; }
+
 std::vector<Vec3> PathFollower::waypoints() const {
     const Object* route = path.get();
     if (!route) return points;
@@ -38,9 +61,19 @@ const std::vector<Vec3>& PathFollower::routeNow() {
 
 void PathFollower::start() {
     if (gap <= 0 || !path) return;
-    for (Component* c : runtime().componentsOfClass(kClassName))
-        if (auto* other = dynamic_cast<PathFollower*>(c); other && other != this && other->path.get() == path.get())
-            others_.emplace_back(other);
+    AllFollowers& all = allFollowers();
+    const long long frame = runtime().time().frameCount;
+    if (all.runtime != &runtime() || all.frame != frame || all.generation != followersEnabled) {
+        all.list.clear();
+        for (Component* c : runtime().componentsOfClass(kClassName))
+            if (auto* follower = dynamic_cast<PathFollower*>(c)) all.list.emplace_back(follower);
+        all.runtime = &runtime();
+        all.frame = frame;
+        all.generation = followersEnabled;
+    }
+    for (const Ref<PathFollower>& ref : all.list)
+        if (PathFollower* other = ref.get(); other && other != this && other->path.get() == path.get())
+            others_.push_back(ref);
 }
 
 void PathFollower::update() {

@@ -40,6 +40,7 @@ public:
     // The waypoints as they stand now, in world space.
     std::vector<Vec3> waypoints() const;
 
+    void onEnable() override;
     void start() override;
     void update() override;
 

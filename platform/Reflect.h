@@ -282,6 +282,7 @@ public:
         f.get = [member](const Component* c) { return reflect::toJson(static_cast<const T*>(c)->*member); };
         f.set = [member](Component* c, const Json& j, const ObjectResolver& r) {
             static_cast<T*>(c)->*member = reflect::fromJson<V>(j, r);
+            c->fieldWritten();
         };
         info_.addField(name, std::move(f));
         return *this;

@@ -19,6 +19,10 @@ void Collider::onDisable() {
 }
 void Collider::onDestroy() { onDisable(); }
 
+void Collider::fieldWritten() {
+    if (slot_) runtime().physics().watchCollider(*this);
+}
+
 void Collider::shapeChanged() {
     if (slot_) runtime().physics().replaceCollider(*this);
 }

@@ -31,14 +31,17 @@ public:
     // The body this collider moves with, if any.
     Rigidbody* attachedRigidbody() const;
 
-    // Call after moving a static collider or scaling any collider's object;
-    // triggers and bodies follow their object every physics step by
-    // themselves, and changes of the fields above are noticed at the next step.
+    // Call after moving a static collider or scaling any collider's object,
+    // or after changing the fields above once the collider has been through
+    // a physics step; triggers and bodies follow their object every physics
+    // step by themselves. Fields set as the collider is made (before the
+    // next step) or written by name are noticed at the next step.
     void shapeChanged();
 
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void fieldWritten() override;
 
     static void describe(Describe<Collider>& d);
 

@@ -109,6 +109,10 @@ struct ColliderSlot {
     BodySlot* body = nullptr;
     std::vector<Ref<Collider>> inside;  // triggers: what is in the volume
     std::uint64_t poseStamp = 0;        // triggers: the change stamp of the pose last written
+    bool seenInside = false;            // has been in a trigger's volume
+    bool waiting = false;               // registered, not yet placed
+    std::size_t watchedAt = kNotWatched;  // where it is in the world's watch list
+    static constexpr std::size_t kNotWatched = static_cast<std::size_t>(-1);
 };
 
 struct BodySlot {
@@ -136,9 +140,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const void*, std::function<void(float)>>> listeners;
     bool structureDirty = false;
     std::uint64_t lastSequence = 0;
-    // The trigger volumes in the list's order, made again after a change.
+    // The colliders whose fields may have changed since their shape was
+    // made: new ones and those written by name, compared at the next step
+    // (a builder sets the size right after adding the component). Gone
+    // ones leave a gap.
+    std::vector<ColliderSlot*> watched;
+    // The trigger volumes in registration order, kept as they come and go.
     std::vector<ColliderSlot*> triggers;
-    bool triggersStale = true;
 
     explicit Impl(Runtime& rt) : runtime(rt) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -164,14 +172,22 @@ struct PhysicsWorld::Impl {
         slot->index = colliders.size();
         c.slot_ = slot.get();
         colliders.push_back(std::move(slot));
-        placeCollider(*c.slot_);
+        // Placed at the next step (or ray), once the builder has set it up.
+        c.slot_->waiting = true;
+        watch(*c.slot_);
+    }
+
+    void watch(ColliderSlot& slot) {
+        if (slot.watchedAt != ColliderSlot::kNotWatched) return;
+        slot.watchedAt = watched.size();
+        watched.push_back(&slot);
     }
 
     // Puts a collider where it belongs now: its own static or trigger object,
     // or the compound of the body it moves with.
     void placeCollider(ColliderSlot& slot) {
         Collider& c = *slot.collider;
-        triggersStale = true;
+        slot.waiting = false;
         slot.placed = settingsOf(c);
         slot.poseStamp = 0;
         slot.shape = makeShape(c);
@@ -204,10 +220,19 @@ struct PhysicsWorld::Impl {
         if (c.isTrigger) world.addCollisionObject(object.get(), kTriggerGroup, kTriggerMask);
         else world.addCollisionObject(object.get(), kStaticGroup, kStaticMask);
         slot.object = std::move(object);
+        if (c.isTrigger) triggers.insert(triggerPlace(slot), &slot);
+    }
+
+    std::vector<ColliderSlot*>::iterator triggerPlace(const ColliderSlot& slot) {
+        return std::lower_bound(triggers.begin(), triggers.end(), slot.sequence,
+                                [](const ColliderSlot* t, std::uint64_t sequence) { return t->sequence < sequence; });
     }
 
     void unplaceCollider(ColliderSlot& slot) {
-        triggersStale = true;
+        if (slot.object && slot.object->getUserIndex() == kTriggerRole) {
+            const auto at = triggerPlace(slot);
+            if (at != triggers.end() && *at == &slot) triggers.erase(at);
+        }
         if (slot.object) {
             world.removeCollisionObject(slot.object.get());
             slot.object.reset();
@@ -219,12 +244,14 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c) {
         ColliderSlot* slot = c.slot_;
         if (!slot) return;
+        if (slot->watchedAt != ColliderSlot::kNotWatched) watched[slot->watchedAt] = nullptr;
         BodySlot* body = slot->body;
         slot->body = nullptr;
         for (auto& b : bodies) std::erase(b->colliders, slot);
         unplaceCollider(*slot);
-        for (ColliderSlot* trigger : liveTriggers())
-            std::erase_if(trigger->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
+        if (slot->seenInside)
+            for (ColliderSlot* trigger : triggers)
+                std::erase_if(trigger->inside, [&](const Ref<Collider>& r) { return r.is(&c); });
         c.slot_ = nullptr;
         // The list's order does not matter (work goes by registration
         // order): the last slot takes the place of the one that goes.
@@ -234,7 +261,6 @@ struct PhysicsWorld::Impl {
             colliders[at]->index = at;
         }
         colliders.pop_back();
-        triggersStale = true;
         // At once: the body's compound still points at the shape just freed.
         if (body) rebuild(*body);
     }
@@ -270,17 +296,6 @@ struct PhysicsWorld::Impl {
 
     static void inRegistrationOrder(std::vector<ColliderSlot*>& slots) {
         std::sort(slots.begin(), slots.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->sequence < b->sequence; });
-    }
-
-    const std::vector<ColliderSlot*>& liveTriggers() {
-        if (triggersStale) {
-            triggers.clear();
-            for (auto& c : colliders)
-                if (c->placed.isTrigger && c->object) triggers.push_back(c.get());
-            inRegistrationOrder(triggers);
-            triggersStale = false;
-        }
-        return triggers;
     }
 
     // The registered solid colliders below the body's object that move with
@@ -327,6 +342,7 @@ struct PhysicsWorld::Impl {
         const btTransform com = centreOfMass(rb);
         const btTransform toBody = (poseOf(rb.object()) * com).inverse();
         for (ColliderSlot* c : collidersOf(rb)) {
+            c->waiting = false;
             c->placed = settingsOf(*c->collider);
             c->shape = makeShape(*c->collider);
             slot.compound->addChildShape(toBody * poseOf(c->collider->object()) * shapeOffset(*c->collider), c->shape.get());
@@ -401,8 +417,12 @@ struct PhysicsWorld::Impl {
 
     void syncBeforeStep() {
         std::vector<ColliderSlot*> changed;
-        for (auto& c : colliders)
-            if (!(settingsOf(*c->collider) == c->placed)) changed.push_back(c.get());
+        for (ColliderSlot* c : watched) {
+            if (!c) continue;
+            c->watchedAt = ColliderSlot::kNotWatched;
+            if (c->waiting || !(settingsOf(*c->collider) == c->placed)) changed.push_back(c);
+        }
+        watched.clear();
         inRegistrationOrder(changed);
         for (ColliderSlot* c : changed) {
             if (c->body) {
@@ -433,7 +453,7 @@ struct PhysicsWorld::Impl {
         }
         // Most volumes never move: a pose is worked out again only when
         // the volume's object or one of its parents has moved.
-        for (ColliderSlot* c : liveTriggers()) {
+        for (ColliderSlot* c : triggers) {
             const std::uint64_t stamp = c->collider->object().transform().changeStamp();
             if (stamp == c->poseStamp) continue;
             c->poseStamp = stamp;
@@ -504,7 +524,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<TriggerEvent> triggerEvents() {
         std::vector<TriggerEvent> events;
-        for (ColliderSlot* slot : liveTriggers()) {
+        for (ColliderSlot* slot : triggers) {
             Ref<Collider> self(slot->collider);
             auto now = touching(*slot);
             for (auto& c : now) {
@@ -516,6 +536,7 @@ struct PhysicsWorld::Impl {
                 if (std::none_of(now.begin(), now.end(), [&](auto& r) { return r.get() == old.get(); }))
                     events.push_back({TriggerEvent::Exit, self, old});
             }
+            for (auto& c : now) c->slot_->seenInside = true;
             slot->inside = std::move(now);
         }
         return events;
@@ -628,6 +649,9 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size()
 
 void PhysicsWorld::addCollider(Collider& collider) { impl_->addCollider(collider); }
 void PhysicsWorld::removeCollider(Collider& collider) { impl_->removeCollider(collider); }
+void PhysicsWorld::watchCollider(Collider& collider) {
+    if (collider.slot_) impl_->watch(*collider.slot_);
+}
 
 void PhysicsWorld::replaceCollider(Collider& collider) {
     if (!collider.slot_) return;

@@ -69,6 +69,8 @@ private:
     friend class Rigidbody;
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    // Its fields are compared with its shape at the next step.
+    void watchCollider(Collider& collider);
     // Makes the collider's shape and pose again from its object.
     void replaceCollider(Collider& collider);
     void addBody(Rigidbody& rigidbody);

@@ -132,6 +132,44 @@ TEST_F(Physics, TriggersReportEnterStayAndExitToBothSides) {
     EXPECT_EQ(journal, (Journal{"Gate:exit:Car", "car:exit:Gate"}));
 }
 
+// A volume meets a body only where their shapes meet, not where their
+// bounding boxes do: a turned box's corner and a sphere's round side leave
+// room that the bounds cover.
+TEST_F(Physics, ATriggerMeetsABodyOnlyWhereTheShapesOverlap) {
+    struct Case {
+        Collider::Kind kind;
+        float offset;  // the body's centre off the volume's along both x and z
+        bool meets;
+    };
+    // The volume: a 2 m box turned by 45 degrees, reaching 1 m along the
+    // diagonal, or a sphere of 1 m. The body: a 1 m cube whose near corner
+    // is offset - 0.5 along x and z from the volume's centre.
+    const Case cases[] = {
+        {Collider::Kind::Box, 1.3f, false},    // corner 1.13 m out along the diagonal
+        {Collider::Kind::Box, 1.1f, true},     // corner 0.85 m out
+        {Collider::Kind::Sphere, 1.3f, false},
+        {Collider::Kind::Sphere, 1.1f, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Volume" + std::to_string(k++);
+        Object& o = volume(name, {0, 1, 0}, {2, 2, 2});
+        o.transform().setRotation(Quat::euler({0, 45, 0}));
+        auto* shape = o.get<Collider>();
+        shape->kind = c.kind;
+        shape->radius = 1;
+        Object& body = box("Body", {c.offset, 1, c.offset}, true);
+        body.get<Rigidbody>()->setKinematic(true);
+        journal.clear();
+        runtime.frame(kFrame);
+        runtime.frame(kFrame);
+        EXPECT_EQ(count(journal, name + ":enter:Body"), c.meets ? 1 : 0) << name;
+        runtime.destroy(o);
+        runtime.destroy(body);
+        runtime.frame(kFrame);
+    }
+}
+
 // A volume that moves, by itself or with the object it hangs on, meets
 // what stands where it went.
 TEST_F(Physics, AMovingTriggerMeetsWhatStandsWhereItWent) {
