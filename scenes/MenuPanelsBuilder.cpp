@@ -13,6 +13,7 @@
 #include "menu/loadingImage.h"
 #include "menu/removeAdsByCoins.h"
 #include "modes/GameMode.h"
+#include "modes/EventsPlayButton.h"
 #include "modes/GameModeController.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -151,6 +152,8 @@ void buildMainMenuPanels(const MenuParts& parts) {
     ops.on("StoryMode", selectsMode(modes, GameMode::STORY_MODE));
     ops.on("BetMode", selectsMode(modes, GameMode::BET_MODE));
     ops.on("OpenModeSelection", opensModeSelection());
+    // The menu's shortcut into an event level, with the first bus.
+    ops.forwardAs("PlayEventLevel", screens.at("MenuPanel/EventsPlay").add<EventsPlayButton>(), "onButtonClick");
     ops.closing("CloseScreen");
     screens.bind(ops);
 }

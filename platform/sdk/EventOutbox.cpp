@@ -4,8 +4,10 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <random>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace busrun {
@@ -114,17 +116,35 @@ std::string EventOutbox::add(nlohmann::json event) {
     return id;
 }
 
-std::vector<EventOutbox::Entry> EventOutbox::oldest(std::size_t count) const {
+std::vector<EventOutbox::Entry> EventOutbox::oldest(std::size_t count) {
     std::vector<Entry> entries;
-    Statement select(db_, "SELECT id, event FROM outbox ORDER BY seq LIMIT ?1");
-    if (!select) return entries;
-    sqlite3_bind_int64(select.get(), 1, static_cast<sqlite3_int64>(count));
-    while (sqlite3_step(select.get()) == SQLITE_ROW) {
-        nlohmann::json event = nlohmann::json::parse(columnText(select.get(), 1), nullptr, false);
-        if (event.is_discarded()) event = nlohmann::json::object();
-        entries.push_back({columnText(select.get(), 0), std::move(event)});
+    // A row that no longer reads as an event can never be sent: it leaves
+    // the file, so the rows behind it still go out.
+    for (;;) {
+        std::vector<std::string> damaged;
+        {
+            Statement select(db_, "SELECT id, event FROM outbox ORDER BY seq LIMIT ?1 OFFSET ?2");
+            if (!select) return entries;
+            sqlite3_bind_int64(select.get(), 1, static_cast<sqlite3_int64>(count - entries.size()));
+            sqlite3_bind_int64(select.get(), 2, static_cast<sqlite3_int64>(entries.size()));
+            while (sqlite3_step(select.get()) == SQLITE_ROW) {
+                std::string id = columnText(select.get(), 0);
+                JsonReadFailure failure;
+                std::optional<nlohmann::json> event = readJson(columnText(select.get(), 1), "the event outbox", failure);
+                if (event && event->is_object()) {
+                    entries.push_back({std::move(id), std::move(*event)});
+                    continue;
+                }
+                report("Dropped a damaged event from the outbox: " +
+                       (event ? std::string("the row is not a JSON object") : failure.message));
+                damaged.push_back(std::move(id));
+            }
+        }
+        if (damaged.empty() || entries.size() >= count) return entries;
+        const std::size_t before = size();
+        remove(damaged);
+        if (size() >= before) return entries;
     }
-    return entries;
 }
 
 void EventOutbox::remove(const std::vector<std::string>& ids) {

@@ -44,8 +44,9 @@ public:
     // Gives the event a new id, stores it as its "id" member and commits it.
     // Answers the id, or empty when the outbox is full or cannot be written.
     std::string add(nlohmann::json event);
-    // The oldest events, at most count, oldest first.
-    std::vector<Entry> oldest(std::size_t count) const;
+    // The oldest events, at most count, oldest first. A row that does not
+    // read back as an event is logged and removed.
+    std::vector<Entry> oldest(std::size_t count);
     // Removes the events of these ids (acknowledged by the server).
     void remove(const std::vector<std::string>& ids);
 

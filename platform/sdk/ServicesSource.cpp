@@ -6,6 +6,7 @@
 
 #include "platform/JsonRead.h"
 #include "platform/net/UrlText.h"
+#include "platform/sdk/SettingReaders.h"
 
 namespace busrun {
 namespace {
@@ -24,8 +25,8 @@ std::string ServicesSource::embeddedConfigUrl() const {
 std::string checkServicesAddress(const std::string& address) {
     const auto scheme = address.find("://");
     const std::string name = scheme == std::string::npos ? "" : address.substr(0, scheme);
-    if (name != "http" && name != "https") return "the services address must begin with http:// or https://, got \"" + address + "\"";
-    if (address.size() == scheme + 3) return "the services address names no host: \"" + address + "\"";
+    if (name != "http" && name != "https") return "the services address must begin with http:// or https://, got \"" + sdk::printable(address) + "\"";
+    if (address.size() == scheme + 3) return "the services address names no host: \"" + sdk::printable(address) + "\"";
     return {};
 }
 

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/sdk/SdkServices.h"
 #include "tests/unit/LoopbackServer.h"
@@ -230,6 +232,39 @@ TEST_F(EventOutboxTest, AFullOutboxRefusesNewEventsAndSaysSoOnce) {
     std::vector<int> kept;
     for (const auto& entry : outbox.oldest(10)) kept.push_back(entry.event["n"]);
     EXPECT_EQ(kept, (std::vector<int>{2, 5}));
+}
+
+TEST_F(EventOutboxTest, DamagedRowsAreLoggedAndDroppedWithoutHoldingBackTheRowsAfterThem) {
+    const auto file = folder.path() / "outbox.sqlite";
+    { EventOutbox(file, &log).add({{"n", 1}}); }
+    const std::string deep = std::string(kJsonMaxDepth + 10, '[') + std::string(kJsonMaxDepth + 10, ']');
+    const std::vector<std::string> damaged = {"{\"n\": 7", deep, "[1, 2]", "", "\"text\"", "{\"n\": 1e999}"};
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        for (std::size_t k = 0; k < damaged.size(); ++k) {
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO outbox(id, event) VALUES(?1, ?2)", -1, &insert, nullptr);
+            const std::string id = "damaged" + std::to_string(k);
+            sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, damaged[k].data(), static_cast<int>(damaged[k].size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+            sqlite3_finalize(insert);
+        }
+        sqlite3_close(db);
+    }
+    EventOutbox outbox(file, &log);
+    outbox.add({{"n", 2}});
+
+    // A batch smaller than the run of damaged rows still reaches the event behind them.
+    std::vector<int> kept;
+    for (const auto& entry : outbox.oldest(3))
+        kept.push_back(entry.event.is_object() && entry.event.contains("n") ? entry.event["n"].get<int>() : -1);
+    EXPECT_EQ(kept, (std::vector<int>{1, 2}));
+    EXPECT_EQ(outbox.size(), 2u);
+    int dropped = 0;
+    for (const auto& l : log.all()) dropped += l.rfind("Dropped a damaged event from the outbox", 0) == 0;
+    EXPECT_EQ(dropped, static_cast<int>(damaged.size()));
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/GameOptions.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/ServicesSource.h"
+#include "tests/unit/TempFolder.h"
 
 namespace busrun::testing {
 namespace {
@@ -34,6 +39,45 @@ TEST(GameOptions, RefusedCommandLinesSayWhatIsWrong) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.message;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+// Everything a message echoes of a rejected address: at most 200 bytes of it,
+// each byte outside printable ASCII as \xNN, whether it came from the
+// command line or from services.json.
+TEST(GameOptions, ARejectedServicesAddressIsEchoedShortAndPrintable) {
+    const std::string huge = "ftp://" + std::string(5000, 'x');
+    const struct Case {
+        const char* what;
+        std::string address;  // as the command line passes it
+        std::string json;     // the same in services.json
+        const char* shown;
+    } cases[] = {
+        {"far too long", huge, huge, "xxx..."},
+        {"not UTF-8", "\xff\xfe://x", "", "\\xFF\\xFE://x"},
+        {"control characters", "ab\x1b[2J\n://x", "ab\\u001b[2J\\n://x", "ab\\x1B[2J\\x0A://x"},
+        {"a bell before the scheme", "\ahttps://x", "\\u0007https://x", "\\x07https://x"},
+    };
+    const auto printableOnly = [](const std::string& text) {
+        for (const unsigned char c : text)
+            if (c < 0x20 || c >= 0x7F) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse({"--services", c.address.c_str()}, error)) << c.what;
+        EXPECT_NE(error.find(c.shown), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(printableOnly(error)) << c.what;
+        EXPECT_LT(error.size(), 300u) << c.what;
+        if (c.json.empty()) continue;
+
+        testkit::TempFolder folder;
+        const auto file = folder.path() / SdkServices::kServicesFile;
+        std::ofstream(file) << R"({"address": ")" << c.json << R"("})";
+        const std::string fileError = loadServicesSource(file).error;
+        EXPECT_NE(fileError.find(c.shown), std::string::npos) << c.what << ": " << fileError;
+        EXPECT_TRUE(printableOnly(fileError)) << c.what;
+        EXPECT_LT(fileError.size(), 400u + file.string().size()) << c.what;
     }
 }
 
