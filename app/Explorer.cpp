@@ -50,6 +50,7 @@ constexpr float kDrivingChance = 0.20f;
 constexpr float kLetItDriveChance = 0.5f;
 constexpr int kDrivingWaitFactor = 4;
 constexpr float kWatchChance = 0.45f;
+constexpr std::string_view kEventLevelButton = "MenuPanel/EventsPlay";
 constexpr float kCloseVideoChance = 0.35f;
 constexpr float kCloseAdChance = 0.75f;
 constexpr int kMinFramesAfter = 3;
@@ -300,6 +301,12 @@ private:
     void noteRoute(const std::string& path) {
         if (path.find(std::string(names::LevelGrid) + "/") != std::string::npos) route_ = {GameMode::STORY_MODE, path};
         else if (path.find(names::BetStake) != std::string::npos) route_ = {GameMode::BET_MODE, path};
+        else if (path.size() >= kEventLevelButton.size() && path.compare(path.size() - kEventLevelButton.size(), std::string::npos, kEventLevelButton) == 0) {
+            // The menu's event level runs in the event mode when the menu is in it, else as a story level.
+            const GameModeManager* modes = GameModeManager::Instance.get();
+            const bool event = modes && modes->m_gameMode == GameMode::EVENT_MODE;
+            route_ = {event ? GameMode::EVENT_MODE : GameMode::STORY_MODE, path};
+        }
     }
 
     // Runs the game in short stretches until the condition holds or the
