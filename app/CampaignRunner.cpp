@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kFirstTimedLevel = 21;
 constexpr double kGateSeconds = 2.1;   // the gate hands over to the menu
-constexpr double kLoadSeconds = 4;     // the menu's level load
 constexpr double kLongestLoadSeconds = 20;  // a level that is not up by then will not come
 constexpr double kEngineSeconds = 2.5; // the engine's start-up
 constexpr int kSettleFrames = 6;
