@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -169,35 +171,51 @@ TEST_F(EventOutboxTest, AnErrorAnswerKeepsTheBatchAndTheRetrySendsTheSameIds) {
     EXPECT_TRUE(logged("Events reach the server again"));
 }
 
+constexpr const char* kGameAddress = "BUSRUN_OUTBOX_GAME_ADDRESS";
+constexpr const char* kGameFolder = "BUSRUN_OUTBOX_GAME_FOLDER";
+constexpr int kGameEvents = 20;
+
+// The game of the test below, in its own process: it writes its events,
+// sends them and is killed while the server holds the answer.
+TEST(EventOutboxGame, SendsItsEventsAndWaitsToBeKilled) {
+    const char* address = std::getenv(kGameAddress);
+    const char* data = std::getenv(kGameFolder);
+    if (!address || !data) GTEST_SKIP() << "started only by the test of a game killed before the acknowledgement";
+    Log childLog;
+    SdkSettings settings;
+    settings.dataFolder = data;
+    settings.services.address = address;
+    SdkServices sdk(settings, &childLog);
+    for (int i = 0; i < kGameEvents; ++i) sdk.analytics.logDesignEvent("e" + std::to_string(i));
+    for (int i = 0; i < 30000; ++i) {
+        sdk.update(0.001);
+        usleep(1000);
+    }
+    _exit(3);
+}
+
 TEST_F(EventOutboxTest, AGameKilledBeforeTheAcknowledgementLosesNothingAndDoublesNothing) {
     EventsServer server;
     server.holdFirst = true;
-    constexpr int kEvents = 20;
+    constexpr int kEvents = kGameEvents;
     const std::string address = server.loopback.url();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The game: it writes its events, sends them and is killed while
-        // the server holds the answer.
-        Log childLog;
-        SdkSettings settings;
-        settings.dataFolder = folder.path();
-        settings.services.address = address;
-        SdkServices sdk(settings, &childLog);
-        for (int i = 0; i < kEvents; ++i) sdk.analytics.logDesignEvent("e" + std::to_string(i));
-        for (int i = 0; i < 10000; ++i) {
-            sdk.update(0.001);
-            usleep(1000);
-        }
-        _exit(3);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The game runs as a process of its own, started afresh (a fork of this
+    // one, with the server's threads running, may stop in the allocator).
+    const std::string addressSetting = std::string(kGameAddress) + "=" + address;
+    const std::string folderSetting = std::string(kGameFolder) + "=" + folder.path().string();
+    std::string filter = "--gtest_filter=EventOutboxGame.SendsItsEventsAndWaitsToBeKilled";
+    char* argv[] = {const_cast<char*>("busrun_tests"), filter.data(), nullptr};
+    char* envp[] = {const_cast<char*>(addressSetting.c_str()), const_cast<char*>(folderSetting.c_str()), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!server.firstArrived && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(server.firstArrived) << "the game never sent its events";
+    const bool arrived = server.firstArrived;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(arrived) << "the game never sent its events";
     ASSERT_TRUE(WIFSIGNALED(status));
     server.releaseFirst = true;
 
