@@ -2,6 +2,7 @@
 
 #include "level/PassengerTrigger.h"
 #include "platform/Animator.h"
+#include "platform/Tween.h"
 #include "platform/physics/Collider.h"
 
 namespace busrun {
@@ -18,8 +19,12 @@ void TollBarrier::update() {
     open = true;
     Object* a = arm.get();
     if (!a) return;
-    a->transform().setLocalEuler({0, 0, kRaisedDegrees});
+    // Out of the bus's way at once; the arm itself swings up in its own time.
     if (auto* box = a->get<Collider>()) box->setEnabled(false);
+    // Quick off the rest, slowing to a stop at the top.
+    auto raise = [a](float share) { a->transform().setLocalEuler({0, 0, -kRaisedDegrees * share * (2 - share)}); };
+    if (auto* swing = a->get<Tween>()) swing->play(0, 1, kSwingSeconds, raise);
+    else raise(1);
 }
 
 void TollBarrier::describe(Describe<TollBarrier>& d) {

@@ -29,11 +29,14 @@
 // (fail after 3 s, "people1" with a warning), "failedddd" (fail at once),
 // "tollplaza" and "tollplaza2" (open the plaza's barrier, look "toll").
 // Looks: "sign" (a round speed-limit sign showing the limit in force from
-// its route point on; only for "speedLimit"), "roadworks", "camera" and
-// "pump" (from the town's furniture), "toll"
+// its route point on; only for "speedLimit"), "roadworks" (a board on a
+// post), "camera" (a camera on a post that shows the limit in force where
+// it stands on a round plate) and "pump" (two pumps on an island under a
+// canopy), sized and coloured by the town's furniture; "toll"
 // (a booth and a barrier arm across the lane a little way on, which blocks
-// the bus until the volume has opened it; the arm's TollBarrier becomes the
-// road events' TollPlaza or TollPlaza2 while its level is on), "water" (water over the road; with "bed": true also a bed
+// the bus until the volume has opened it and then swings up; the arm's
+// TollBarrier becomes the road events' TollPlaza or TollPlaza2 while its
+// level is on), "water" (water over the road; with "bed": true also a bed
 // under it that the level controller's own trigger meets, failing the level
 // at once) and "person" (someone standing in the lane, tagged "people": the
 // controller fails the level when the bus reaches them).
@@ -49,9 +52,11 @@
 //                tagged "station1" that walk to the door when the stop lets
 //                them; every group starts hidden, the stop shows its level's)
 //   final stop   a trigger volume with an EndStand, named as the file says,
-//                its marker (hidden), its closing camera ("FadeCamera", off)
-//                and "pasngerdrop", whose child k is the group that gets off
-//                in level k + 1 (hidden)
+//                its marker (hidden), a shelter, its door point ("Door"),
+//                its closing camera ("FadeCamera", off) and "pasngerdrop",
+//                whose child k is the group that gets off in level k + 1
+//                (hidden; a DropOffGroup walks its figures out of the bus's
+//                door and away once it shows)
 //   road events  trigger volumes across the road, tagged as the file says,
 //                with their look beside or on the road
 
@@ -62,6 +67,7 @@
 #include <filesystem>
 
 #include "level/Autopilot.h"
+#include "level/DropOffGroup.h"
 #include "level/EndStand.h"
 #include "level/LevelRoute.h"
 #include "level/Passengers.h"
@@ -72,9 +78,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 #include "scenes/Assets.h"
 #include "scenes/RoadGraph.h"
 #include "scenes/SpeedSignFace.h"
+#include "scenes/StreetFurniture.h"
 #include "scenes/TownBuilder.h"
 #include "state/GameNames.h"
 
@@ -88,8 +96,6 @@ using namespace content;
 constexpr int kPassengerGroups = 20;
 constexpr float kMarkerShaft = 2;
 constexpr float kMarkerHead = 1.2f;
-constexpr float kRoofThickness = 0.1f;
-constexpr float kWallThickness = 0.1f;
 constexpr float kBodyShare = 0.75f;  // of a passenger's height; the head is the rest
 constexpr float kShortestSegment = 0.1f;  // metres between route points
 // The cut-away camera of a stop: beside the road ahead of the stop, looking
@@ -109,8 +115,20 @@ constexpr const char* kSpeedSignLook = "sign";
 constexpr float kBarrierAhead = 12;
 constexpr Vec3 kArmSize{0.25f, 0.25f, 0.25f};  // thickness; its length spans the lane
 constexpr float kArmHeight = 1.1f;
+constexpr int kArmStripes = 4;                   // white bands on the red arm
+constexpr float kArmStripeShare = 0.1f;          // of the arm's length, each
+constexpr Vec3 kArmStand{0.35f, 0.35f, 0.35f};   // the post the arm pivots on, x and z
 constexpr Vec3 kBoothSize{2.5f, 2.8f, 3};
 constexpr Color kTollColor{0.85f, 0.15f, 0.15f, 1};
+constexpr Color kArmStripeColor{0.95f, 0.95f, 0.95f, 1};
+constexpr const char* kPumpLook = "pump";
+constexpr const char* kCameraLook = "camera";
+// The limit plate on a speed camera's post, under the camera.
+constexpr float kCameraPlateDiameter = 0.7f;
+constexpr float kCameraPlateThickness = 0.04f;
+constexpr float kCameraPlateShare = 0.55f;  // of the post's height
+constexpr Vec3 kLens{0.25f, 0.05f, 0.25f};
+constexpr Color kLensColor{0.3f, 0.45f, 0.6f, 1};
 
 // More would not fit along a stop's kerb.
 constexpr Range kPassengers{0, 40};
@@ -222,7 +240,7 @@ private:
             stop.setTag(entries[k].contains("tag") ? text(entries[k], "tag", where) : names::StopTag);
             Object& m = marker(stop);
             m.setActive(k == 0);
-            Object& door = stop.createChild("Door");
+            Object& door = stop.createChild(names::DoorObject);
             door.transform().setLocalPosition(look_.door);
             Object& groups = passengerGroups(stop, "StandPasengers", whole(entries[k], "passengers", where, kPassengers), names::WaitingPassengersTag);
             walkTo(groups, door);
@@ -242,8 +260,12 @@ private:
         Object& m = marker(stop);
         m.setActive(false);
         if (!stops_.empty()) stops_.back()->nextpoint = Ref<Object>(m);
+        Object& door = stop.createChild(names::DoorObject);
+        door.transform().setLocalPosition(look_.door);
         auto& end = stop.add<EndStand>();
-        end.pasngerdrop = Ref<Object>(passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop"), kPassengers), nullptr));
+        Object& groups = passengerGroups(stop, "pasngerdrop", whole(entry, "passengers", in("finalStop"), kPassengers), nullptr);
+        for (std::size_t g = 0; g < groups.childCount(); ++g) groups.child(g)->add<DropOffGroup>().door = Ref<Object>(door);
+        end.pasngerdrop = Ref<Object>(groups);
         end.fadecamera = Ref<Object>(cutAway(stop));
     }
 
@@ -284,14 +306,10 @@ private:
     }
 
     void shelter(Object& stop) {
-        Object& s = stop.createChild("Shelter");
+        Object& s = buildShelter(stop, look_.shelter, look_.shelterColor);
         // Its back to the back of the pavement, open to the road.
         const float across = look_.kerbBack - look_.laneOffset - look_.shelter.x * 0.5f;
         s.transform().setLocalPosition({across, look_.pavementTop, 0});
-        part(s, "Roof", Shape::Kind::Box, {look_.shelter.x, kRoofThickness, look_.shelter.z}, {0, look_.shelter.y, 0},
-             look_.shelterColor);
-        part(s, "Back", Shape::Kind::Box, {kWallThickness, look_.shelter.y, look_.shelter.z},
-             {(look_.shelter.x - kWallThickness) * 0.5f, look_.shelter.y * 0.5f, 0}, look_.shelterColor);
     }
 
     // An arrow that floats over the stop and points down at it.
@@ -394,18 +412,27 @@ private:
     // solid until the plaza's volume has opened it.
     void tollPlaza(Object& e, float halfRoad) {
         const float kerb = halfRoad + look_.kerbOffset - look_.laneOffset * 2;
-        part(e, "Booth", Shape::Kind::Box, kBoothSize, {kerb, look_.pavementTop + kBoothSize.y * 0.5f, kBarrierAhead},
-             kTollColor);
+        buildTollBooth(e, kBoothSize, kTollColor).transform().setLocalPosition({kerb, look_.pavementTop, kBarrierAhead});
         Object& barrier = e.createChild("Barrier");
         barrier.transform().setLocalPosition({halfRoad, kArmHeight, kBarrierAhead});
         barrier.add<Animator>().setEnabled(false);
         auto& gate = barrier.add<TollBarrier>();
         gate.second = e.compareTag(names::SecondTollPlazaTag);
-        // The arm pivots at the kerb and reaches across to the centre line.
+        // The post at the kerb the arm pivots on.
+        const float stand = kArmHeight - look_.pavementTop + kArmSize.y;
+        part(barrier, "Stand", Shape::Kind::Box, {kArmStand.x, stand, kArmStand.z},
+             {kArmStand.x * 0.5f, kArmSize.y * 0.5f - stand * 0.5f, kArmSize.z + kArmStand.z * 0.5f}, kArmStripeColor);
+        // The arm pivots at the kerb and reaches across to the centre line,
+        // red with white bands; it swings up as it opens.
         const float length = halfRoad;
         Object& arm = barrier.createChild("Arm");
         solidBox(arm, {length, kArmSize.y, kArmSize.z}, {-length * 0.5f, 0, 0});
         part(arm, "Pole", Shape::Kind::Box, {length, kArmSize.y, kArmSize.z}, {-length * 0.5f, 0, 0}, kTollColor);
+        const Vec3 band{length * kArmStripeShare, kArmSize.y * 1.05f, kArmSize.z * 1.05f};
+        for (int k = 0; k < kArmStripes; ++k)
+            part(arm, "Stripe" + std::to_string(k + 1), Shape::Kind::Box, band,
+                 {-length * (static_cast<float>(k) + 0.75f) / kArmStripes, 0, 0}, kArmStripeColor);
+        arm.add<Tween>();
         gate.arm = Ref<Object>(arm);
     }
 
@@ -420,8 +447,22 @@ private:
         const Color c = color(l, "color", lookWhere);
         Object& side = e.createChild("Roadside");
         side.transform().setLocalPosition({look_.kerbOffset, look_.pavementTop, 0});
+        if (name == kPumpLook) {
+            buildPumps(side, post, plate, c);
+            return;
+        }
         part(side, "Post", Shape::Kind::Box, post, {0, post.y * 0.5f, 0}, c);
         const Vec3 plateAt{0, post.y + plate.y * 0.5f, 0};
+        if (name == kCameraLook) {
+            // The camera looks at the traffic that comes, and the post
+            // shows the limit it fines above.
+            Object& camera = part(side, "Plate", Shape::Kind::Box, plate, plateAt, c);
+            part(camera, "Lens", Shape::Kind::Cylinder, kLens, {0, 0, -plate.z * 0.5f}, kLensColor).transform().setLocalEuler({90, 0, 0});
+            Object& holder = side.createChild("LimitPlate");
+            holder.transform().setLocalPosition({0, post.y * kCameraPlateShare, 0});
+            speedFace(holder, at, kCameraPlateDiameter, kCameraPlateThickness);
+            return;
+        }
         if (name != kSpeedSignLook) {
             part(side, "Plate", Shape::Kind::Box, plate, plateAt, c);
             return;
@@ -429,7 +470,17 @@ private:
         if (!e.compareTag(names::SpeedLimitTag)) fail(where + ".tag", std::string("a sign is a speed-limit sign: tag it ") + names::SpeedLimitTag);
         Object& holder = side.createChild("Plate");
         holder.transform().setLocalPosition(plateAt);
-        const SpeedSignLook face{plate.x, plate.z, color(l, "rim", lookWhere), c, color(l, "digits", lookWhere)};
+        speedFace(holder, at, plate.x, plate.z);
+    }
+
+    // The face of a round limit sign, in the speed-limit sign's colours,
+    // showing the limit in force at route point `at`.
+    void speedFace(Object& holder, int at, float diameter, float thickness) {
+        const std::string lookWhere = std::string(kTownFile) + ": furniture.looks." + kSpeedSignLook;
+        if (!look_.looks->contains(kSpeedSignLook)) fail(lookWhere, "is missing: the limit signs' look");
+        const json& l = (*look_.looks)[kSpeedSignLook];
+        const SpeedSignLook face{diameter, thickness, color(l, "rim", lookWhere), color(l, "color", lookWhere),
+                                 color(l, "digits", lookWhere)};
         buildSpeedSignFace(holder, static_cast<int>(std::lround(route_.speedLimitKmh(at))), face);
     }
 

@@ -27,7 +27,7 @@ namespace busrun::scenes {
 
 namespace {
 
-constexpr const char* kDoorName = "Door";
+constexpr const char* kDoorName = names::DoorObject;
 constexpr Vec3 kExtraCubeSize{4, 4, 4};
 // The talking passenger waits this far ahead of the stop's door and walks
 // about 2 metres of it.

@@ -45,6 +45,8 @@ inline constexpr const char* MusicObject = "Music";
 // The menu's manager.
 inline constexpr const char* MenuObject = "Menu";
 inline constexpr const char* FadeCameraObject = "FadeCamera";
+// The bus's door, and a stop's point where passengers meet it.
+inline constexpr const char* DoorObject = "Door";
 
 // Animator flags: a part played backwards (a door that closes), and the
 // pause menu's opening.

@@ -3,7 +3,8 @@
 // stop, the pumps a full tank needs, the countdown a careful driver
 // finishes with time to spare, toll barriers across the lane and the
 // hazards beside it, the speed-limit signs and the cameras they announce; and over the campaign, every kind of road event comes
-// several times and the late levels hold more of them.
+// several times, the late levels hold more of them, and every stop and
+// road event has its street furniture.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "level/PassengerTrigger.h"
 #include "level/TollBarrier.h"
 #include "platform/Runtime.h"
+#include "platform/Tween.h"
 #include "platform/physics/Collider.h"
 #include "scenes/Assets.h"
 #include "scenes/RoadGraph.h"
@@ -230,14 +232,15 @@ TEST_P(LevelLayout, BarriersAcrossTheLaneAndHazardsBesideIt) {
 
 // The number a sign's face shows, read off the lit bars of its digits
 // (a top, b upper right, c lower right, d bottom, e lower left, f upper
-// left, g middle); -1 when a digit is no figure.
-int numberOnSign(const Object& sign) {
+// left, g middle); -1 when a digit is no figure. The face is on the
+// roadside holder named `plate`.
+int numberOnSign(const Object& sign, const char* plate = "Plate") {
     static const std::map<std::string, int> kFigures{{"abcdef", 0}, {"bc", 1},     {"abdeg", 2}, {"abcdg", 3},
                                                      {"bcfg", 4},   {"acdfg", 5},  {"acdefg", 6}, {"abc", 7},
                                                      {"abcdefg", 8}, {"abcdfg", 9}};
     const Object* side = sign.findChild("Roadside");
-    const Object* plate = side ? side->findChild("Plate") : nullptr;
-    const Object* face = plate ? plate->findChild("Face") : nullptr;
+    const Object* holder = side ? side->findChild(plate) : nullptr;
+    const Object* face = holder ? holder->findChild("Face") : nullptr;
     const Object* digits = face ? face->findChild("Digits") : nullptr;
     if (!digits || digits->childCount() == 0) return -1;
     int number = 0;
@@ -302,6 +305,63 @@ TEST_P(LevelLayout, SignsShowTheLimitInForceAndCameraStretchesAreSignedWithWhatT
         EXPECT_TRUE(std::any_of(cameras.begin(), cameras.end(), [&](int c) { return stretchStart(doc, c) == sign; }))
             << "the sign at route point " << sign << " announces a camera";
     }
+}
+
+// Whether `path` ("A/B/C") names objects below `o`, one child name a step.
+bool has(const Object& o, const std::string& path) {
+    const Object* at = &o;
+    for (std::size_t from = 0; at && from <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        at = at->findChild(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return at != nullptr;
+}
+
+// The street furniture of every level: a shelter at every stop and final
+// stop, the speed camera's plate with the limit it fines above, the pumps
+// of every refuel point, and at every toll plaza a booth and a red and
+// white arm on its post that swings up.
+TEST(CampaignLayout, EveryStopPumpCameraAndPlazaHasItsFurniture) {
+    testkit::GameSession game;
+    game.run("play 1");
+    game.frames(1);
+    const std::map<std::string, std::vector<std::string>> kParts{
+        {"refuelpoint", {"Roadside/Pumps/Island", "Roadside/Pumps/Canopy", "Roadside/Pumps/Pump1/Body",
+                         "Roadside/Pumps/Pump1/Display", "Roadside/Pumps/Pump1/Nozzle", "Roadside/Pumps/Pump2/Hose"}},
+        {"speedcheck", {"Roadside/Post", "Roadside/Plate/Lens", "Roadside/LimitPlate/Face/Rim"}},
+        {"tollplaza", {"Booth/Cabin", "Booth/Window", "Booth/Roof", "Barrier/Stand", "Barrier/Arm/Pole", "Barrier/Arm/Stripe1"}},
+        {"tollplaza2", {"Booth/Cabin", "Booth/Window", "Booth/Roof", "Barrier/Stand", "Barrier/Arm/Pole", "Barrier/Arm/Stripe1"}},
+    };
+    std::map<std::string, int> seen;
+    int stops = 0;
+    for (Component* c : game.runtime().componentsOfClass(LevelRoute::kClassName)) {
+        const auto& route = static_cast<const LevelRoute&>(*c);
+        for (const Ref<Object>& stop : route.stops) {
+            ASSERT_TRUE(stop);
+            SCOPED_TRACE(route.object().name() + "/" + stop->name());
+            for (const char* part : {"Shelter/Roof", "Shelter/Back", "Shelter/Sides", "Shelter/Bench/Seat", "Shelter/Flag/Plate"})
+                EXPECT_TRUE(has(*stop, part)) << part;
+            ++stops;
+        }
+        const Object& layout = route.object();
+        for (std::size_t k = 0; k < layout.childCount(); ++k) {
+            const Object& e = *layout.child(k);
+            const auto parts = kParts.find(e.tag());
+            if (parts == kParts.end()) continue;
+            SCOPED_TRACE(layout.name() + "/" + e.name());
+            ++seen[e.tag()];
+            for (const std::string& part : parts->second) EXPECT_TRUE(has(e, part)) << part;
+            if (e.tag() == "speedcheck") {
+                EXPECT_EQ(numberOnSign(e, "LimitPlate"), PassengerTrigger::kFineSpeedKmh);
+            }
+            if (has(e, "Barrier/Arm")) {
+                EXPECT_NE(e.findChild("Barrier")->findChild("Arm")->get<Tween>(), nullptr) << "the arm swings";
+            }
+        }
+    }
+    EXPECT_GT(stops, kLevelCount * 2);
+    for (const auto& [tag, parts] : kParts) EXPECT_GE(seen[tag], 3) << tag;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, kLevelCount + 1),
