@@ -75,8 +75,11 @@ void DropOffGroup::walk(Walker& w, float step) {
     Transform& t = figure->transform();
     const Vec3 target = w.legs[w.leg];
     face(t, target);
-    t.setPosition(moveTowards(t.position(), target, step));
-    if (distance(t.position(), target) <= 0) ++w.leg;
+    const Vec3 next = moveTowards(t.position(), target, step);
+    t.setPosition(next);
+    // Arrived by the step itself: the position read back through the
+    // parents' frames may miss the point by a rounding error.
+    if (next == target) ++w.leg;
 }
 
 void DropOffGroup::describe(Describe<DropOffGroup>& d) {

@@ -98,9 +98,16 @@ constexpr float kMarkerShaft = 2;
 constexpr float kMarkerHead = 1.2f;
 constexpr float kBodyShare = 0.75f;  // of a passenger's height; the head is the rest
 constexpr float kShortestSegment = 0.1f;  // metres between route points
-// The cut-away camera of a stop: beside the road ahead of the stop, looking
-// back at the door.
-constexpr Vec3 kCutAwayAt{-6, 3, 14};
+// The bus stands with its front at the near end of a stop's volume, so its
+// door is where the town's furniture puts a stop's door point, near that end.
+// The waiting passengers line up and the shelter stands a little ahead of
+// it, so each walks a few metres to the door.
+constexpr float kWaitAhead = 2.5f;
+// The cut-away camera of a stop: over the pavement behind the door, looking
+// along the bus's side at it, so that the passengers on their way to it,
+// out of it and away along the pavement stand apart in the picture.
+constexpr Vec3 kCutAwayFromDoor{3, 4.5f, -9};
+constexpr float kCutAwayLookHeight = 1;
 constexpr int kCutAwayDepth = 2;
 constexpr const char* kWaterLook = "water";
 constexpr Color kWaterColor{0.15f, 0.35f, 0.7f, 1};
@@ -177,7 +184,8 @@ struct Furniture {
     Vec3 stopVolume, shelter;
     Color shelterColor, markerColor;
     float waitingSpot = 0;  // metres right of the lane centre
-    Vec3 door;              // x right of the lane centre, z ahead of the stop's centre
+    Vec3 door;              // x right of the lane centre, z ahead of the stop's centre (behind it: < 0),
+                            // where the door of a bus held at the stop stands
     float markerHeight = 0, passengerHeight = 0, passengerSpacing = 0;
     std::vector<Color> passengerColors;
     Vec3 eventVolume;
@@ -281,12 +289,12 @@ private:
         }
     }
 
-    static Object& cutAway(Object& stop) {
+    Object& cutAway(Object& stop) const {
         Object& view = stop.createChild(names::FadeCameraObject);
-        view.transform().setLocalPosition(kCutAwayAt);
+        view.transform().setLocalPosition(look_.door + kCutAwayFromDoor);
         auto& camera = view.add<Camera>();
         camera.depth = kCutAwayDepth;
-        view.transform().lookAt(stop.transform().position());
+        view.transform().lookAt(stop.transform().transformPoint(look_.door + Vec3{0, kCutAwayLookHeight, 0}));
         view.setActive(false);
         return view;
     }
@@ -309,7 +317,7 @@ private:
         Object& s = buildShelter(stop, look_.shelter, look_.shelterColor);
         // Its back to the back of the pavement, open to the road.
         const float across = look_.kerbBack - look_.laneOffset - look_.shelter.x * 0.5f;
-        s.transform().setLocalPosition({across, look_.pavementTop, 0});
+        s.transform().setLocalPosition({across, look_.pavementTop, look_.door.z + kWaitAhead});
     }
 
     // An arrow that floats over the stop and points down at it.
@@ -331,7 +339,7 @@ private:
             Object& group = groups.createChild("Level" + std::to_string(k + 1));
             group.setActive(false);
             if (k + 1 != level_) continue;
-            const float first = -static_cast<float>(count - 1) * look_.passengerSpacing * 0.5f;
+            const float first = look_.door.z + kWaitAhead - static_cast<float>(count - 1) * look_.passengerSpacing * 0.5f;
             for (int i = 0; i < count; ++i)
                 passenger(group, i, {look_.waitingSpot, look_.pavementTop, first + look_.passengerSpacing * static_cast<float>(i)},
                           tag);
