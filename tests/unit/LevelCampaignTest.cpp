@@ -364,6 +364,44 @@ TEST(CampaignLayout, EveryStopPumpCameraAndPlazaHasItsFurniture) {
     for (const auto& [tag, parts] : kParts) EXPECT_GE(seen[tag], 3) << tag;
 }
 
+// Wherever a stop stands in the town, the passengers at the door are in
+// its cut-away's picture, and those who get off in the final stop's
+// closing view: the first and the last of every group of every level that
+// has passengers.
+TEST(CampaignLayout, EveryStopsCutAwayShowsItsPassengers) {
+    constexpr double kAtTheDoor = 9.5;       // seconds after the bus came in: in the cut-away
+    constexpr double kStopOver = 13.5;       // the bus let go again
+    constexpr double kSteppedOut = 6;        // at the final stop: all out, the view on
+    testkit::GameSession game;
+    int seen = 0;
+    for (int level = 1; level <= kLastWaitingGroup; ++level) {
+        game.run("play " + std::to_string(level));
+        game.frames(1);
+        game.run("click levelDescriptionPanel/OK");
+        game.run("click enginePanel/OK");
+        const LevelRoute* route = LevelRoute::current(game.runtime());
+        ASSERT_NE(route, nullptr) << level;
+        const std::string layout = "levelsdata/#" + std::to_string(level - 1) + "/";
+        for (const Ref<Object>& stop : route->stops) {
+            ASSERT_TRUE(stop);
+            const bool last = stop->findChild("pasngerdrop") != nullptr;
+            const Object* groups = stop->findChild(last ? "pasngerdrop" : "StandPasengers");
+            ASSERT_NE(groups, nullptr);
+            const Object& group = *groups->child(static_cast<std::size_t>(level - 1));
+            if (group.childCount() == 0) continue;
+            const std::string at = layout + stop->name() + "/" + groups->name() + "/" + group.name() + "/";
+            SCOPED_TRACE(at);
+            game.run("teleport " + layout + stop->name());
+            game.seconds(last ? kSteppedOut : kAtTheDoor);
+            game.expect("visible " + at + group.child(0)->name() + " == true");
+            game.expect("visible " + at + group.child(group.childCount() - 1)->name() + " == true");
+            ++seen;
+            if (!last) game.seconds(kStopOver - kAtTheDoor);
+        }
+    }
+    EXPECT_GT(seen, kLastWaitingGroup * 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, kLevelCount + 1),
                          [](const testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
