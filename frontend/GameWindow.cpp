@@ -80,6 +80,8 @@ struct GameWindow::Impl {
     Impl(Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
             throw NoWindow(std::string("no display for the game window (") + SDL_GetError() + "). " + kHeadlessHint);
+        // The sound device opens while the window and its context are made.
+        audio = std::make_unique<AudioOut>();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -92,6 +94,7 @@ struct GameWindow::Impl {
         if (!context) fail("cannot create an OpenGL 3.3 core context");
         SDL_GL_MakeCurrent(window, context);
         SDL_GL_SetSwapInterval(options.script || !options.screenshotsAt.empty() ? 0 : 1);
+        audio->waitForProbe();
 
         ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
@@ -99,7 +102,6 @@ struct GameWindow::Impl {
         ImGui_ImplSDL2_InitForOpenGL(window, context);
         ImGui_ImplOpenGL3_Init("#version 330");
         renderer = std::make_unique<Renderer>();
-        audio = std::make_unique<AudioOut>();
         input = std::make_unique<InputMapper>();
         syncDevice();
     }
@@ -134,6 +136,7 @@ struct GameWindow::Impl {
 
     [[noreturn]] void fail(const std::string& what) {
         const std::string message = what + " (" + SDL_GetError() + "). " + kHeadlessHint;
+        audio.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
