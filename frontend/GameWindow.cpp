@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <exception>
+#include <future>
 #include <thread>
 #include <fstream>
 #include <iostream>
@@ -66,6 +68,9 @@ struct GameWindow::Impl {
     ScreenDrawer screens;
     AdOverlay ads;
     std::unique_ptr<AudioOut> audio;
+    // The game's set-up, then the sound device's start, while the window
+    // opens; after audio, so that it is waited for before audio goes.
+    std::future<void> gameReady;
     std::unique_ptr<InputMapper> input;
     bool quit = false;
     bool scripted = false;
@@ -78,10 +83,19 @@ struct GameWindow::Impl {
     double noticeUntil = 0;
 
     Impl(Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-            throw NoWindow(std::string("no display for the game window (") + SDL_GetError() + "). " + kHeadlessHint);
-        // The sound device opens while the window and its context are made.
-        audio = std::make_unique<AudioOut>();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            const std::string error = SDL_GetError();
+            // A game that cannot set up says so first, window or not.
+            if (options.setUp) options.setUp();
+            throw NoWindow("no display for the game window (" + error + "). " + kHeadlessHint);
+        }
+        // Loading the graphics driver takes most of the window's start: the
+        // game readies itself meanwhile, and then the sound device is
+        // looked for, each on a thread of its own.
+        gameReady = std::async(std::launch::async, [this] {
+            if (options.setUp) options.setUp();
+            audio = std::make_unique<AudioOut>();
+        });
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -94,6 +108,12 @@ struct GameWindow::Impl {
         if (!context) fail("cannot create an OpenGL 3.3 core context");
         SDL_GL_MakeCurrent(window, context);
         SDL_GL_SetSwapInterval(options.script || !options.screenshotsAt.empty() ? 0 : 1);
+        try {
+            gameReady.get();
+        } catch (...) {
+            close();
+            throw;
+        }
         audio->waitForProbe();
 
         ImGui::CreateContext();
@@ -134,15 +154,29 @@ struct GameWindow::Impl {
         io.Fonts->AddFontDefault(&config);
     }
 
+    // A window or context that cannot be made. A game that could not set
+    // up either says that instead, as it did before any window was tried.
     [[noreturn]] void fail(const std::string& what) {
         const std::string message = what + " (" + SDL_GetError() + "). " + kHeadlessHint;
+        std::exception_ptr setUpFailure;
+        try {
+            gameReady.get();
+        } catch (...) {
+            setUpFailure = std::current_exception();
+        }
+        close();
+        if (setUpFailure) std::rethrow_exception(setUpFailure);
+        throw NoWindow(message);
+    }
+
+    // What the constructor made so far, let go when it cannot finish.
+    void close() {
         audio.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         context = nullptr;
         window = nullptr;
-        throw NoWindow(message);
     }
 
     void syncDevice() {

@@ -54,8 +54,8 @@ void reloadScreens(Runtime& runtime) {
 
 int runWindow(const GameOptions& options) {
     Runtime runtime;
-    setUpGame(runtime, options);
     WindowOptions window;
+    window.setUp = [&runtime, &options] { setUpGame(runtime, options); };
     window.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
     window.screenshotsAt = options.screenshotsAt;
     window.quitAfter = options.quitAfter;
