@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -66,12 +70,20 @@ struct QuietStandardError {
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 };
 
-void sayNoSound() { std::cerr << "busrun: no sound device; playing without sound (" << SDL_GetError() << ")\n"; }
+// One write, so that it never mixes with a line the main thread writes.
+void sayNoSound(const std::string& why) {
+    std::cerr << "busrun: no sound device; playing without sound (" + why + ")\n" << std::flush;
+}
 
 }  // namespace
 
 struct AudioOut::Impl {
-    SDL_AudioDeviceID device = 0;
+    // Set once by the opening thread; 0 until then, and without a device.
+    std::atomic<SDL_AudioDeviceID> device = 0;
+    std::thread opener;
+    std::mutex probeMutex;
+    std::condition_variable probeDone;
+    bool probed = false;  // guarded by probeMutex
 
     // Shared with the audio thread; guarded by SDL_LockAudioDevice.
     std::vector<OwnedVoice> voices;
@@ -82,10 +94,12 @@ struct AudioOut::Impl {
     std::unordered_map<const AudioSource*, SourceTrack> tracks;
     std::uint64_t nextVoiceId = 1;
 
-    // Opens mono float output at the synthesiser's rate. Returns 0 (and says
-    // why) without a device.
-    static SDL_AudioDeviceID openDevice(Impl* impl) {
-        SDL_AudioDeviceID device = 0;
+    // The opening thread: mono float output at the synthesiser's rate,
+    // playing from the start. Without a device it says why and lets the
+    // sound library go again, which can take a tenth of a second (its device
+    // watch ends at its next look) - time the window does not wait for.
+    void open() {
+        SDL_AudioDeviceID opened = 0;
         bool initialised = false;
         {
             const QuietStandardError quiet;
@@ -97,15 +111,22 @@ struct AudioOut::Impl {
                 want.channels = 1;
                 want.samples = kBufferFrames;
                 want.callback = &Impl::callback;
-                want.userdata = impl;
+                want.userdata = this;
                 // No changes allowed: SDL converts our format to the device's.
-                device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+                opened = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
             }
         }
-        if (device != 0) return device;
-        sayNoSound();
+        const std::string why = opened == 0 ? SDL_GetError() : "";
+        if (opened != 0) SDL_PauseAudioDevice(opened, 0);
+        device = opened;
+        {
+            const std::lock_guard lock(probeMutex);
+            probed = true;
+        }
+        probeDone.notify_all();
+        if (opened != 0) return;
+        sayNoSound(why);
         if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
     }
 
     static void callback(void* self, Uint8* stream, int bytes) {
@@ -193,14 +214,19 @@ struct AudioOut::Impl {
 
 AudioOut::AudioOut() : impl_(std::make_unique<Impl>()) {
     impl_->voices.reserve(kExpectedVoices);
-    impl_->device = Impl::openDevice(impl_.get());
-    if (impl_->device != 0) SDL_PauseAudioDevice(impl_->device, 0);
+    impl_->opener = std::thread([impl = impl_.get()] { impl->open(); });
 }
 
 AudioOut::~AudioOut() {
+    impl_->opener.join();
     if (impl_->device == 0) return;
     SDL_CloseAudioDevice(impl_->device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOut::waitForProbe() {
+    std::unique_lock lock(impl_->probeMutex);
+    impl_->probeDone.wait(lock, [this] { return impl_->probed; });
 }
 
 bool AudioOut::available() const { return impl_->device != 0; }

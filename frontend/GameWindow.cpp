@@ -11,12 +11,15 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <exception>
+#include <future>
 #include <thread>
 #include <fstream>
 #include <iostream>
 
 #include "frontend/AdOverlay.h"
 #include "frontend/AudioOut.h"
+#include "frontend/GraphicsDriverPreload.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/ScreenDrawer.h"
@@ -62,10 +65,15 @@ struct GameWindow::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::unique_ptr<GraphicsDriverPreload> driver;  // the system's, loading for the window
     std::unique_ptr<Renderer> renderer;
     ScreenDrawer screens;
     AdOverlay ads;
     std::unique_ptr<AudioOut> audio;
+    // The game's set-up, then the sound device's start and the screens'
+    // font, while the window opens; after audio, so that it is waited for
+    // before audio goes.
+    std::future<void> gameReady;
     std::unique_ptr<InputMapper> input;
     bool quit = false;
     bool scripted = false;
@@ -78,8 +86,22 @@ struct GameWindow::Impl {
     double noticeUntil = 0;
 
     Impl(Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-            throw NoWindow(std::string("no display for the game window (") + SDL_GetError() + "). " + kHeadlessHint);
+        // The graphics driver starts loading before the display is opened.
+        driver = std::make_unique<GraphicsDriverPreload>();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+            const std::string error = SDL_GetError();
+            // A game that cannot set up says so first, window or not.
+            if (options.setUp) options.setUp();
+            throw NoWindow("no display for the game window (" + error + "). " + kHeadlessHint);
+        }
+        // Loading the graphics driver takes most of the window's start: the
+        // game readies itself meanwhile, then the sound device is looked for
+        // (on a thread of its own) and the screens' font is laid out.
+        gameReady = std::async(std::launch::async, [this] {
+            if (options.setUp) options.setUp();
+            audio = std::make_unique<AudioOut>();
+            makeScreensContext();
+        });
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -92,14 +114,17 @@ struct GameWindow::Impl {
         if (!context) fail("cannot create an OpenGL 3.3 core context");
         SDL_GL_MakeCurrent(window, context);
         SDL_GL_SetSwapInterval(options.script || !options.screenshotsAt.empty() ? 0 : 1);
+        try {
+            gameReady.get();
+        } catch (...) {
+            close();
+            throw;
+        }
+        audio->waitForProbe();
 
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
-        loadFont();
         ImGui_ImplSDL2_InitForOpenGL(window, context);
         ImGui_ImplOpenGL3_Init("#version 330");
         renderer = std::make_unique<Renderer>();
-        audio = std::make_unique<AudioOut>();
         input = std::make_unique<InputMapper>();
         syncDevice();
     }
@@ -118,6 +143,18 @@ struct GameWindow::Impl {
         SDL_Quit();
     }
 
+    // The screens' ImGui context with its font laid out, needing no
+    // graphics context yet: it is made on the loading thread.
+    static void makeScreensContext() {
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
+        loadFont();
+        // The glyphs drawn into the picture the font texture is made from.
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+
     // A readable font for the screens: a system sans-serif when there is
     // one, else the built-in font drawn at twice its size.
     static void loadFont() {
@@ -132,14 +169,30 @@ struct GameWindow::Impl {
         io.Fonts->AddFontDefault(&config);
     }
 
+    // A window or context that cannot be made. A game that could not set
+    // up either says that instead, as it did before any window was tried.
     [[noreturn]] void fail(const std::string& what) {
         const std::string message = what + " (" + SDL_GetError() + "). " + kHeadlessHint;
+        std::exception_ptr setUpFailure;
+        try {
+            gameReady.get();
+        } catch (...) {
+            setUpFailure = std::current_exception();
+        }
+        close();
+        if (setUpFailure) std::rethrow_exception(setUpFailure);
+        throw NoWindow(message);
+    }
+
+    // What the constructor made so far, let go when it cannot finish.
+    void close() {
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        audio.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         context = nullptr;
         window = nullptr;
-        throw NoWindow(message);
     }
 
     void syncDevice() {

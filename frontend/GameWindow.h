@@ -31,6 +31,10 @@ struct WindowOptions {
     std::filesystem::path dataDir;  // where F12 writes screenshots
     std::vector<std::pair<double, std::string>> screenshotsAt;  // seconds of run time, file
     std::optional<double> quitAfter;                             // seconds of run time
+    // Readies the game: run on a thread of its own while the window and its
+    // graphics context are made, and done (its exception passed on) before
+    // the window touches the runtime.
+    std::function<void()> setUp;
     std::function<void()> boot;   // puts the game's first scene up
     std::function<void()> reloadScreens;  // F5: the current scene built again from its screen files
     ScriptedRun script;           // set: the window plays it instead of booting

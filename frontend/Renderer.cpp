@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "frontend/Meshes.h"
@@ -103,8 +104,11 @@ bool sameRun(const Run& run, const DrawItem& item) {
 }  // namespace
 
 struct Renderer::Impl {
-    ShaderProgram program;
-    Meshes meshes;
+    // The scene's shader and meshes, made once a scene first has a shape or
+    // a camera: the game's first screens have neither, so the first frame
+    // never waits for them.
+    std::unique_ptr<ShaderProgram> program;
+    std::unique_ptr<Meshes> meshes;
     GLuint instanceBuffer = 0;
     float sightShare = 1;  // of the full fog distances, by quality preset
 
@@ -121,6 +125,7 @@ struct Renderer::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    void makeSceneObjects();
     void gather(const Runtime& runtime);
     void visit(const Object& object);
     void addShape(const Shape& shape, const Pose& pose);
@@ -133,6 +138,12 @@ struct Renderer::Impl {
     void setCameraUniforms(const CameraView& view, const Viewport& viewport) const;
     void drawRuns(RunRange range) const;
 };
+
+void Renderer::Impl::makeSceneObjects() {
+    if (program) return;
+    program = std::make_unique<ShaderProgram>();
+    meshes = std::make_unique<Meshes>();
+}
 
 void Renderer::Impl::gather(const Runtime& runtime) {
     opaque.clear();
@@ -155,6 +166,7 @@ void Renderer::Impl::visit(const Object& object) {
         const auto* shape = dynamic_cast<const Shape*>(component.get());
         const auto* camera = shape ? nullptr : dynamic_cast<const Camera*>(component.get());
         if (!shape && !camera) continue;
+        makeSceneObjects();
         if (!posed) pose = worldPose(object.transform());
         posed = true;
         if (shape) addShape(*shape, pose);
@@ -164,7 +176,7 @@ void Renderer::Impl::visit(const Object& object) {
 }
 
 void Renderer::Impl::addShape(const Shape& shape, const Pose& pose) {
-    if (!meshes.find(shape.kind)) return;
+    if (!meshes->find(shape.kind)) return;
     const Vec3 scale = scaled(pose.scale, shapeScale(shape));
     DrawItem item{{modelMatrix(pose, scale), normalMatrix(pose.rotation, scale), shape.color},
                   shape.kind, scale.x * scale.y * scale.z < 0, pose.position, 0};
@@ -253,16 +265,16 @@ void Renderer::Impl::setCameraUniforms(const CameraView& view, const Viewport& v
     const Mat4 projection = camera.orthographic
                                 ? orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
                                 : perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
-    program.setCamera(viewMatrix(view.pose), projection);
-    program.setLight(normalized(kTowardsSun), kAmbient);
-    if (camera.orthographic) program.setFog(kSkyColor, kNoFog, kNoFog * 2);
-    else program.setFog(kSkyColor, kFogStart * sightShare, kFogEnd * sightShare);
+    program->setCamera(viewMatrix(view.pose), projection);
+    program->setLight(normalized(kTowardsSun), kAmbient);
+    if (camera.orthographic) program->setFog(kSkyColor, kNoFog, kNoFog * 2);
+    else program->setFog(kSkyColor, kFogStart * sightShare, kFogEnd * sightShare);
 }
 
 void Renderer::Impl::drawRuns(RunRange range) const {
     for (std::size_t i = range.begin; i < range.end; ++i) {
         const Run& run = runs[i];
-        const GpuMesh& mesh = *meshes.find(run.mesh);
+        const GpuMesh& mesh = *meshes->find(run.mesh);
         glBindVertexArray(mesh.vao);
         Meshes::pointInstances(instanceBuffer, run.first);
         glFrontFace(run.mirrored ? GL_CCW : GL_CW);
@@ -291,7 +303,7 @@ void Renderer::draw(const Runtime& runtime, int width, int height) {
     r.buildInstances();
     r.uploadInstances();
 
-    r.program.use();
+    r.program->use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Back faces go: they are hidden anyway, and a software rasteriser pays

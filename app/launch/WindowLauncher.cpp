@@ -1,9 +1,12 @@
 #include "app/launch/WindowLauncher.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/GameOptions.h"
@@ -50,12 +53,33 @@ void reloadScreens(Runtime& runtime) {
     runtime.reloadScene();
 }
 
+// A build that looks for leaks takes the window down piece by piece, so
+// that the leak check at exit sees all of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWindowTakenDown = true;
+#else
+constexpr bool kWindowTakenDown = false;
+#endif
+
+// Ends the process once the game has ended. What is left then is the
+// window, its graphics context and the sound output, which the system takes
+// back whole when the process goes, far sooner than the graphics driver
+// and the sound library take them apart piece by piece.
+[[noreturn]] void endProcess(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int runWindow(const GameOptions& options) {
-    Runtime runtime;
-    setUpGame(runtime, options);
+    auto gameRuntime = std::make_unique<Runtime>();
+    Runtime& runtime = *gameRuntime;
     WindowOptions window;
+    window.setUp = [&runtime, &options] { setUpGame(runtime, options); };
     window.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
     window.screenshotsAt = options.screenshotsAt;
     window.quitAfter = options.quitAfter;
@@ -70,12 +94,17 @@ int runWindow(const GameOptions& options) {
     if (options.script) window.script = windowScript(runtime, *options.script);
     try {
         GameWindow game(runtime, window);
-        return game.run();
+        const int status = game.run();
+        // The game ends as it always does (its scenes taken down, its
+        // services stopped, its settings saved); the window is not drawn
+        // again, and is left to the system.
+        gameRuntime.reset();
+        if (kWindowTakenDown) return status;
+        endProcess(status);
     } catch (const NoWindow& e) {
         std::cerr << "busrun: " << e.what() << '\n';
         return 3;
     }
 }
-
 
 }  // namespace busrun
