@@ -256,9 +256,12 @@ float Autopilot::speedLimitMs() const {
 float Autopilot::bendSpeedLimitMs() const {
     float slowest = std::numeric_limits<float>::max();
     const float end = marks_.back();
+    // The samples go forwards, so each end of the window looks on from the
+    // segment where it was last.
+    std::size_t behind = 0, ahead = 0;
     for (float d = 0; d <= kBendHorizonMetres && along_ + d <= end; d += kBendSampleMetres) {
         const float s = along_ + d;
-        const float turn = std::fabs(turnBetween(headingAt(s - kBendHalfWindowMetres), headingAt(s + kBendHalfWindowMetres)));
+        const float turn = std::fabs(turnBetween(headingAt(s - kBendHalfWindowMetres, behind), headingAt(s + kBendHalfWindowMetres, ahead)));
         if (turn < 1e-3f) continue;
         const float bendSpeed = std::sqrt(lateralAccelerationMs2 * 2 * kBendHalfWindowMetres / turn);
         slowest = std::min(slowest, std::sqrt(bendSpeed * bendSpeed + 2 * comfortDecelerationMs2 * d));
@@ -409,9 +412,9 @@ Vec3 Autopilot::pointAt(float metres) const {
     return a + (b - a) * std::max(t, 0.0f);
 }
 
-float Autopilot::headingAt(float metres) const {
+float Autopilot::headingAt(float metres, std::size_t& from) const {
     const auto& points = route_->points;
-    std::size_t i = 0;
+    std::size_t& i = from;
     while (i + 2 < points.size() && marks_[i + 1] < metres) ++i;
     const Vec3 d = points[i + 1] - points[i];
     return std::atan2(d.x, d.z);

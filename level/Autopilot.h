@@ -85,7 +85,9 @@ private:
     void track(Vec3 position, int window);
     float distanceToNextStop() const;
     Vec3 pointAt(float metres) const;
-    float headingAt(float metres) const;
+    // The heading of the segment `metres` along, looked for from segment
+    // `from` on (an earlier call asked for less), which moves to it.
+    float headingAt(float metres, std::size_t& from) const;
     float speedLimitMs() const;
     float bendSpeedLimitMs() const;
     float clearAheadMs(const VehicleController& bus) const;

@@ -1,5 +1,8 @@
 #include "level/WheelRotation.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/Runtime.h"
 
 namespace busrun {
@@ -15,7 +18,13 @@ void WheelRotation::start() { speed = runtime().time().deltaTime; }
 
 void WheelRotation::update() {
     if (runtime().time().timeScale == kStillTimeScale) return;
-    transform().setLocalRotation(transform().localRotation() * Quat::axisAngle({1, 0, 0}, speed * kDegreesPerSpeed));
+    // Compared bit for bit, so that a speed of -0 or NaN gets its own turn.
+    if (!turnKnown_ || std::bit_cast<std::uint32_t>(speed) != std::bit_cast<std::uint32_t>(turnSpeed_)) {
+        turn_ = Quat::axisAngle({1, 0, 0}, speed * kDegreesPerSpeed);
+        turnSpeed_ = speed;
+        turnKnown_ = true;
+    }
+    transform().setLocalRotation(transform().localRotation() * turn_);
 }
 
 }  // namespace busrun

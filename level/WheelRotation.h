@@ -16,6 +16,12 @@ public:
     void update() override;
 
     static void describe(Describe<WheelRotation>& d) { d.field("speed", &WheelRotation::speed); }
+
+private:
+    // The turn of one frame, worked out again only when speed changes.
+    Quat turn_;
+    float turnSpeed_ = 0;
+    bool turnKnown_ = false;
 };
 
 }  // namespace busrun

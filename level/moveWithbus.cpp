@@ -18,8 +18,9 @@ void moveWithbus::update() {
     const Vec3 at = target->transform().position();
     Transform& self = transform();
     const Vec3 own = self.eulerAngles();
-    self.setPosition({at.x, self.position().y, at.z});
-    self.setRotation(Quat::euler({own.x, target->transform().eulerAngles().y, own.z}));
+    // Both local values depend on the parent alone: written in one go.
+    self.setPositionAndRotation({at.x, self.position().y, at.z},
+                                Quat::euler({own.x, target->transform().eulerAngles().y, own.z}));
 }
 
 }  // namespace busrun

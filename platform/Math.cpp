@@ -24,12 +24,6 @@ Quat Quat::euler(Vec3 d) {
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
 }
 
-Quat Quat::normalized() const {
-    const float n = std::sqrt(x * x + y * y + z * z + w * w);
-    if (n == 0) return {};
-    return {x / n, y / n, z / n, w / n};
-}
-
 Vec3 Quat::toEuler() const {
     const Quat q = normalized();
     // Inverse of euler(): R = Ry * Rx * Rz.

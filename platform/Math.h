@@ -56,7 +56,11 @@ struct Quat {
     static Quat axisAngle(Vec3 axis, float degrees);
     static Quat euler(Vec3 degrees);
     Vec3 toEuler() const;   // degrees, each in [0, 360)
-    Quat normalized() const;
+    Quat normalized() const {
+        const float n = std::sqrt(x * x + y * y + z * z + w * w);
+        if (n == 0) return {};
+        return {x / n, y / n, z / n, w / n};
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
 
     friend Quat operator*(Quat a, Quat b) {

@@ -16,24 +16,29 @@ void Transform::touched() {
 }
 
 void Transform::forgetWorldPose() {
+    if (!keptBelow_) return;
+    keptBelow_ = false;
     positionKnown_ = false;
     rotationKnown_ = false;
+    scaleKnown_ = false;
     for (std::size_t k = 0; k < owner_.childCount(); ++k) owner_.child(k)->transform().forgetWorldPose();
+}
+
+void Transform::kept() const {
+    for (const Object* o = &owner_; o && !o->transform().keptBelow_; o = o->parent()) o->transform().keptBelow_ = true;
 }
 
 // World poses walk up the parent chain without recursion and normalise the
 // rotation once; they are kept until this transform or one above it
 // changes: the physics world and the game ask for them many times a step.
-Vec3 Transform::position() const {
-    if (!positionKnown_) {
-        worldPosition_ = transformPointFrom(owner_.parent(), localPosition_);
-        positionKnown_ = true;
-    }
+Vec3 Transform::workOutPosition() const {
+    worldPosition_ = transformPointFrom(owner_.parent(), localPosition_);
+    positionKnown_ = true;
+    kept();
     return worldPosition_;
 }
 
-Quat Transform::rotation() const {
-    if (rotationKnown_) return worldRotation_;
+Quat Transform::workOutRotation() const {
     // Local rotations are kept normalised, so a root's needs no more work.
     Quat q = localRotation_;
     if (const Object* parent = owner_.parent()) {
@@ -42,6 +47,7 @@ Quat Transform::rotation() const {
     }
     worldRotation_ = q;
     rotationKnown_ = true;
+    kept();
     return q;
 }
 
@@ -63,9 +69,11 @@ Vec3 Transform::localPositionFor(Vec3 world) const {
     if (!parent) return world;
     const Transform& pt = parent->transform();
     const Vec3 rel = pt.rotation().inverse() * (world - pt.position());
-    // Undo the parent's scale along its own axes.
+    // Undo the parent's scale along its own axes (nothing to undo for a
+    // scale of exactly 1, the usual case).
     const Vec3 s = pt.lossyScale();
-    return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    const auto undo = [](float v, float by) { return by == 1 ? v : by != 0 ? v / by : 0; };
+    return {undo(rel.x, s.x), undo(rel.y, s.y), undo(rel.z, s.z)};
 }
 
 Quat Transform::localRotationFor(Quat world) const {
@@ -95,11 +103,17 @@ std::uint64_t Transform::changeStamp() const {
     return latest;
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::workOutScale() const {
     const Object* parent = owner_.parent();
-    if (!parent) return localScale_;
-    const Vec3 p = parent->transform().lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    if (!parent) {
+        worldScale_ = localScale_;
+    } else {
+        const Vec3 p = parent->transform().lossyScale();
+        worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    }
+    scaleKnown_ = true;
+    kept();
+    return worldScale_;
 }
 
 void Transform::lookAt(Vec3 target) {
@@ -126,6 +140,12 @@ Object::~Object() = default;
 
 Runtime& Object::runtime() const { return scene_->runtime(); }
 
+void Object::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    runtime().treeChanged();
+}
+
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;
@@ -136,6 +156,7 @@ void Object::setActive(bool active) {
     if (active == activeSelf_) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    runtime().treeChanged();
     const bool now = activeInHierarchy();
     if (was != now && scene_->live()) hierarchyActivationChanged(now);
 }
@@ -171,6 +192,7 @@ std::string Object::path() const {
 
 Object& Object::createChild(std::string name) {
     children_.push_back(std::make_unique<Object>(*scene_, std::move(name), this));
+    runtime().treeChanged();
     Object& child = *children_.back();
     if (scene_->live() && child.activeInHierarchy()) child.hierarchyActivationChanged(true);
     return child;
@@ -195,6 +217,7 @@ std::unique_ptr<Object> Object::releaseChild(Object& child) {
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
+    runtime().treeChanged();
     return owned;
 }
 

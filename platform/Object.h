@@ -41,10 +41,11 @@ public:
     }
     void setLocalEuler(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // Kept once worked out, until this transform or one above it changes.
+    Vec3 position() const { return positionKnown_ ? worldPosition_ : workOutPosition(); }
+    Quat rotation() const { return rotationKnown_ ? worldRotation_ : workOutRotation(); }
     Vec3 eulerAngles() const { return rotation().toEuler(); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return scaleKnown_ ? worldScale_ : workOutScale(); }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     // Both at once: the local pose is written in one go and what is below
@@ -62,19 +63,34 @@ public:
     // Grows whenever this transform or one of its parents' changes, so a
     // cached world pose is still good while the stamp stays the same.
     std::uint64_t changeStamp() const;
+    // The stamp of this transform's own last change, without its parents'.
+    std::uint64_t ownChangeStamp() const { return stamp_; }
 
 private:
     // A change of the local pose: a new stamp, and the world poses of this
     // transform and everything below it are worked out again when asked.
     void touched();
     void forgetWorldPose();
+    Vec3 workOutPosition() const;
+    Quat workOutRotation() const;
+    Vec3 workOutScale() const;
+    // A world value of this transform has just been kept: it and those
+    // above it are marked as having something kept below them.
+    void kept() const;
     static inline std::uint64_t lastStamp_ = 0;
     std::uint64_t stamp_ = 0;
-    // The world pose as last worked out, while still good.
+    // The world pose and scale as last worked out, while still good.
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
     mutable bool positionKnown_ = false;
     mutable bool rotationKnown_ = false;
+    mutable bool scaleKnown_ = false;
+    // Whether this transform or one below it keeps a world value; when not,
+    // a change above has nothing to forget here. Set up the parent chain
+    // as far as the first that has it, so that it holds for the parents of
+    // every transform that has it.
+    mutable bool keptBelow_ = false;
 
     // The local pose that puts this transform at the world pose given.
     Vec3 localPositionFor(Vec3 world) const;
@@ -99,7 +115,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }

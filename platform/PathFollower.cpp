@@ -44,14 +44,18 @@ std::vector<Vec3> PathFollower::waypoints() const {
 const std::vector<Vec3>& PathFollower::routeNow() {
     const Object* route = path.get();
     if (!route) return points;
+    // The waypoints' own changes, then those of the path and what is above
+    // it, which all of them share.
     std::uint64_t stamp = 0;
     for (std::size_t i = 0; i < route->childCount(); ++i)
-        stamp = std::max(stamp, route->child(i)->transform().changeStamp());
+        stamp = std::max(stamp, route->child(i)->transform().ownChangeStamp());
+    if (route->childCount() > 0) stamp = std::max(stamp, route->transform().changeStamp());
     if (route != routeOf_ || route->childCount() != routeCount_ || stamp != routeStamp_) {
         route_ = waypoints();
         marks_.assign(1, 0.0f);
         for (std::size_t i = 1; i < route_.size(); ++i) marks_.push_back(marks_.back() + distance(route_[i - 1], route_[i]));
         length_ = marks_.back() + (loop && !route_.empty() ? distance(route_.back(), route_.front()) : 0.0f);
+        lap_ = lapOf(route_);
         routeOf_ = route;
         routeCount_ = route->childCount();
         routeStamp_ = stamp;
@@ -120,8 +124,7 @@ void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
     // the float step no longer changes the distance left (or it is not a
     // number), and a route of one spot does not spin either.
     if (loop) {
-        float lap = distance(route.back(), route.front());
-        for (std::size_t i = 1; i < route.size(); ++i) lap += distance(route[i - 1], route[i]);
+        const float lap = &route == &route_ ? lap_ : lapOf(route);
         if (lap > 0 && distanceLeft > lap) distanceLeft = std::fmod(distanceLeft, lap);
     }
     const std::size_t mostHops = 2 * route.size() + 1;
@@ -141,6 +144,13 @@ void PathFollower::travel(const std::vector<Vec3>& route, float distanceLeft) {
     // Cars keep their wheels on the road: a climb does not tip them.
     if (heading.x == 0 && heading.z == 0) transform().setPosition(position);
     else transform().setPositionAndRotation(position, facing(heading));
+}
+
+float PathFollower::lapOf(const std::vector<Vec3>& route) {
+    if (route.empty()) return 0;
+    float lap = distance(route.back(), route.front());
+    for (std::size_t i = 1; i < route.size(); ++i) lap += distance(route[i - 1], route[i]);
+    return lap;
 }
 
 bool PathFollower::advance(std::size_t count) {

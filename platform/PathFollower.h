@@ -57,6 +57,8 @@ private:
     // heading for waypoint `heading` stands.
     float along(const std::vector<Vec3>& route, int heading, Vec3 at) const;
     bool advance(std::size_t count);
+    // Once round the route and back to its first waypoint.
+    static float lapOf(const std::vector<Vec3>& route);
     static Quat facing(Vec3 heading);
 
     bool paused_ = false;
@@ -67,6 +69,7 @@ private:
     std::uint64_t routeStamp_ = 0;
     std::vector<float> marks_;  // metres along the route to each waypoint
     float length_ = 0;          // of the whole route, the way back to the first included when it loops
+    float lap_ = 0;             // lapOf(route_)
     // The followers on the same path object, found when it starts.
     std::vector<Ref<PathFollower>> others_;
 };

@@ -160,6 +160,7 @@ void Runtime::dontDestroyOnLoad(Object& object) {
     if (!owned) return;
     owned->moveToScene(*persistent_);
     persistent_->roots_.push_back(std::move(owned));
+    treeChanged();
 }
 
 void Runtime::runPendingLoads() {
@@ -195,6 +196,7 @@ void Runtime::swapActiveScene(const SceneInfo& info) {
     fixedAccumulator_ = 0;
     if (physics_) physics_->startAfresh();
     active_ = std::make_unique<Scene>(*this, info.name, info.buildIndex);
+    treeChanged();
     if (info.build) info.build(*active_);
     active_->live_ = true;
     // Wake the scene's objects in tree order; the list is taken first since
@@ -206,6 +208,7 @@ void Runtime::swapActiveScene(const SceneInfo& info) {
 }
 
 void Runtime::tearDownScene(Scene& scene) {
+    treeChanged();
     scene.live_ = false;
     for (auto& root : scene.roots_) root->tearDown();
     scene.roots_.clear();
@@ -252,7 +255,12 @@ Object* Runtime::find(const std::string& name) const {
 }
 
 Object* Runtime::findWithTag(const std::string& tag) const {
-    return firstActive(loadedScenes(), [&](const Object& o) { return o.tag() == tag; });
+    auto search = std::find_if(tagSearches_.begin(), tagSearches_.end(), [&](const TagSearch& s) { return s.tag == tag; });
+    if (search != tagSearches_.end() && search->treeVersion == treeVersion_) return search->found;
+    Object* found = firstActive(loadedScenes(), [&](const Object& o) { return o.tag() == tag; });
+    if (search == tagSearches_.end()) tagSearches_.push_back({tag, treeVersion_, found});
+    else *search = {tag, treeVersion_, found};
+    return found;
 }
 
 std::vector<Object*> Runtime::findAllWithTag(const std::string& tag) const {
@@ -282,6 +290,7 @@ void Runtime::destroy(Object& object) {
     if (object.destroyPending()) return;
     auto mark = [](Object& o) { o.destroyPending_ = true; };
     walkAll(object, mark);
+    treeChanged();
     toDestroy_.emplace_back(&object);
 }
 

@@ -15,6 +15,7 @@
 //   7. objects destroyed during the frame go
 //   8. saved settings written during the frame are committed
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -139,6 +140,9 @@ public:
 
     // Objects: find() and the tag searches see active objects only.
     Object* find(const std::string& name) const;
+    // Kept from the last search for the same tag while no object has come,
+    // gone, been shown or hidden or changed its tag: the game asks for the
+    // player's bus every frame.
     Object* findWithTag(const std::string& tag) const;
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
     // Every existing component of the class name, active or not, in scene order.
@@ -161,6 +165,11 @@ public:
 private:
     friend class Component;
     friend class Object;
+    friend class Scene;
+
+    // Something that tag searches see has changed: the tree of a loaded
+    // scene, an object's active flag, tag or pending destruction.
+    void treeChanged() { ++treeVersion_; }
 
     struct DelayedCall;
     struct RoutineEntry;
@@ -220,6 +229,14 @@ private:
     bool inFrame_ = false;
     std::function<void(float)> physicsStep_;
     std::unique_ptr<PhysicsWorld> physics_;
+
+    struct TagSearch {
+        std::string tag;
+        std::uint64_t treeVersion;
+        Object* found;
+    };
+    std::uint64_t treeVersion_ = 0;
+    mutable std::vector<TagSearch> tagSearches_;
 };
 
 }  // namespace busrun

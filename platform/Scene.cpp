@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Object.h"
+#include "platform/Runtime.h"
 
 namespace busrun {
 
@@ -13,6 +14,7 @@ Scene::~Scene() = default;
 
 Object& Scene::create(std::string name) {
     roots_.push_back(std::make_unique<Object>(*this, std::move(name), nullptr));
+    runtime_.treeChanged();
     Object& root = *roots_.back();
     if (live_) root.hierarchyActivationChanged(true);
     return root;
@@ -23,6 +25,7 @@ std::unique_ptr<Object> Scene::releaseRoot(Object& root) {
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
+    runtime_.treeChanged();
     return owned;
 }
 

@@ -160,6 +160,49 @@ TEST_F(RuntimeLifecycle, FindSeesActiveObjectsOfEveryLoadedSceneAndTagsInTreeOrd
     EXPECT_EQ(runtime.findWithTag("Nobody"), nullptr);
 }
 
+// The tag search keeps its answer between frames; each change below must
+// still be seen at once.
+TEST_F(RuntimeLifecycle, TagSearchFollowsEveryChangeOfTheTree) {
+    loadScene([](Scene& s) {
+        s.create("First").setTag("Player");
+        s.create("Group").createChild("Second").setTag("Player");
+        s.create("Spare");
+    });
+    Object& first = *runtime.find("First");
+    Object& group = *runtime.find("Group");
+    Object& spare = *runtime.find("Spare");
+    Object* replacement = nullptr;
+    auto player = [&]() -> std::string {
+        const Object* o = runtime.findWithTag("Player");
+        return o ? o->path() : "none";
+    };
+    EXPECT_EQ(player(), "First");
+    runtime.frame(kFrame);
+    EXPECT_EQ(player(), "First");
+
+    const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+        {[&] { first.setActive(false); }, "Group/Second"},
+        {[&] { group.setActive(false); }, "none"},
+        {[&] { spare.setTag("Player"); }, "Spare"},
+        {[&] { first.setActive(true); }, "First"},
+        {[&] {
+             replacement = &first.createChild("Replacement");
+             replacement->setTag("Player");
+             first.setTag("Untagged");
+         },
+         "First/Replacement"},
+        {[&] { runtime.destroy(*replacement); }, "Spare"},
+        {[&] { runtime.frame(kFrame); }, "Spare"},
+        {[&] { runtime.dontDestroyOnLoad(spare); group.setActive(true); }, "Group/Second"},
+        {[&] { loadScene([](Scene& s) { s.create("NextBus").setTag("Player"); }, "Next", 1); }, "NextBus"},
+        {[&] { runtime.destroy(*runtime.find("NextBus")); runtime.frame(kFrame); }, "Spare"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].first();
+        EXPECT_EQ(player(), steps[i].second) << "after step " << i;
+    }
+}
+
 TEST_F(RuntimeLifecycle, LongLivedObjectsSurviveSceneChanges) {
     loadScene([&](Scene& s) { recorder(s.create("Service"), "svc"); }, "One", 0);
     runtime.dontDestroyOnLoad(*runtime.find("Service"));
@@ -189,6 +232,71 @@ TEST_F(RuntimeLifecycle, TransformsComposeThroughParents) {
     child->transform().setRotation(Quat::euler({0, 30, 0}));
     EXPECT_NEAR(child->transform().eulerAngles().y, 30, 1e-3);
     EXPECT_NEAR(child->transform().localRotation().toEuler().y, 300, 1e-3);
+}
+
+// World values are kept between queries; whichever of a chain were asked
+// for before, a change above must reach every one below. Each value is
+// compared with that of a twin chain set up alike and never asked before.
+TEST_F(RuntimeLifecycle, KeptWorldValuesFollowEveryChangeAbove) {
+    struct Chain {
+        Object *top, *middle, *bottom;
+    };
+    Object* top = nullptr;
+    loadScene([&](Scene& s) { top = &s.create("Top"); });
+    auto chain = [](Object& root) {
+        Object& middle = root.createChild("Middle");
+        return Chain{&root, &middle, &middle.createChild("Bottom")};
+    };
+    auto setUp = [](const Chain& c) {
+        c.top->transform().setLocalPosition({3, 1, -2});
+        c.top->transform().setLocalEuler({10, 40, 0});
+        c.middle->transform().setLocalPosition({0, 2, 5});
+        c.middle->transform().setLocalScale({2, 2, 2});
+        c.bottom->transform().setLocalPosition({1, 0, 1});
+        c.bottom->transform().setLocalEuler({0, 15, 5});
+    };
+    const Chain kept = chain(*top);
+    setUp(kept);
+    using Change = std::function<void(const Chain&)>;
+    const std::vector<std::pair<std::string, Change>> changes = {
+        {"top moved", [](const Chain& c) { c.top->transform().setLocalPosition({-7, 0, 4}); }},
+        {"top turned", [](const Chain& c) { c.top->transform().setLocalEuler({0, 200, 30}); }},
+        {"top scaled", [](const Chain& c) { c.top->transform().setLocalScale({1, 3, 0.5f}); }},
+        {"middle scaled", [](const Chain& c) { c.middle->transform().setLocalScale({0.25f, 1, 1}); }},
+        {"middle placed in the world",
+         [](const Chain& c) { c.middle->transform().setPositionAndRotation({5, 5, 5}, Quat::euler({0, 90, 0})); }},
+    };
+    // Which values of the chain were asked for before the change: a
+    // transform's position, rotation or scale (0, 1, 2) at a depth.
+    const std::vector<std::vector<std::pair<int, int>>> asked = {
+        {{2, 0}}, {{2, 1}}, {{2, 2}}, {{1, 0}, {2, 1}}, {{0, 0}, {0, 1}, {1, 2}}, {{0, 2}},
+    };
+    for (const auto& [name, change] : changes) {
+        for (const auto& before : asked) {
+            for (const auto& [depth, value] : before) {
+                const Transform& t = (depth == 0 ? kept.top : depth == 1 ? kept.middle : kept.bottom)->transform();
+                if (value == 0) (void)t.position();
+                if (value == 1) (void)t.rotation();
+                if (value == 2) (void)t.lossyScale();
+            }
+            change(kept);
+            Object& twinRoot = runtime.activeScene()->create("Twin");
+            const Chain twin = chain(twinRoot);
+            setUp(twin);
+            for (const auto& earlier : changes) {
+                earlier.second(twin);
+                if (&earlier.second == &change) break;
+            }
+            const Transform& a = kept.bottom->transform();
+            const Transform& b = twin.bottom->transform();
+            EXPECT_EQ(a.position(), b.position()) << name;
+            EXPECT_EQ(a.lossyScale(), b.lossyScale()) << name;
+            const Quat qa = a.rotation(), qb = b.rotation();
+            EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w) << name;
+            runtime.destroy(twinRoot);
+            runtime.frame(kFrame);
+        }
+    }
 }
 
 }  // namespace
