@@ -9,9 +9,11 @@
 
 #include "platform/Object.h"
 #include "platform/Runtime.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ExactRay.h"
+#include "platform/physics/PairCache.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeOverlap.h"
 
@@ -117,11 +119,16 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    // Shapes of colliders gone since the compound was made, which it still
+    // points at until it is made again.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btBoxShape> placeholder;  // a body without colliders
     std::unique_ptr<FollowObjectState> motion;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderSlot*> colliders;  // compound child i is colliders[i]
+    // Compound child i is colliders[i]; a collider gone since leaves a gap
+    // until the body is made again.
+    std::vector<ColliderSlot*> colliders;
     btTransform written = btTransform::getIdentity();  // the object pose last written or read
     bool dirty = true;
     bool inWorld = false;
@@ -131,10 +138,10 @@ struct PhysicsWorld::Impl {
     Runtime& runtime;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PairCache pairs;
+    Broadphase broadphase{pairs, kKinematicGroup};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btGhostPairCallback ghostPairs;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::pair<const void*, std::function<void(float)>>> listeners;
@@ -149,7 +156,6 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderSlot*> triggers;
 
     explicit Impl(Runtime& rt) : runtime(rt) {
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         dispatcher.setNearCallback(contactsOfSolidsOnly);
         world.setGravity(btVector3(0, kGravity, 0));
         // Static colliders do not move by themselves: only bodies and
@@ -216,6 +222,7 @@ struct PhysicsWorld::Impl {
         }
         object->setCollisionShape(slot.shape.get());
         object->setUserPointer(&slot);
+        PairCache::startCounting(*object);
         object->setWorldTransform(poseOf(c.object()) * shapeOffset(c));
         if (c.isTrigger) world.addCollisionObject(object.get(), kTriggerGroup, kTriggerMask);
         else world.addCollisionObject(object.get(), kStaticGroup, kStaticMask);
@@ -245,9 +252,7 @@ struct PhysicsWorld::Impl {
         ColliderSlot* slot = c.slot_;
         if (!slot) return;
         if (slot->watchedAt != ColliderSlot::kNotWatched) watched[slot->watchedAt] = nullptr;
-        BodySlot* body = slot->body;
-        slot->body = nullptr;
-        for (auto& b : bodies) std::erase(b->colliders, slot);
+        if (slot->body) leaveBody(*slot);
         unplaceCollider(*slot);
         if (slot->seenInside)
             for (ColliderSlot* trigger : triggers)
@@ -261,8 +266,17 @@ struct PhysicsWorld::Impl {
             colliders[at]->index = at;
         }
         colliders.pop_back();
-        // At once: the body's compound still points at the shape just freed.
-        if (body) rebuild(*body);
+    }
+
+    // Takes the collider out of its body's list; the body is made again
+    // without it before the world next looks at it (a body losing all its
+    // parts at teardown is made only once, or not at all when it goes too).
+    void leaveBody(ColliderSlot& slot) {
+        BodySlot& body = *slot.body;
+        std::replace(body.colliders.begin(), body.colliders.end(), &slot, static_cast<ColliderSlot*>(nullptr));
+        body.retired.push_back(std::move(slot.shape));
+        slot.body = nullptr;
+        markDirty(body);
     }
 
     void addBody(Rigidbody& rb) {
@@ -285,13 +299,17 @@ struct PhysicsWorld::Impl {
         if (!slot) return;
         removeBody(*slot);
         for (ColliderSlot* c : slot->colliders)
-            if (c->body == slot) c->body = nullptr;
+            if (c && c->body == slot) c->body = nullptr;
         // Its colliders (those below it) stand alone again, as static
-        // colliders, while enabled.
+        // colliders, while enabled: placed at the next step, so that those
+        // going with it at teardown are never placed.
         const auto homeless = collidersOf(rb, [](const ColliderSlot& c) { return !c.object && !c.body; });
         rb.slot_ = nullptr;
         std::erase_if(bodies, [&](auto& b) { return b.get() == slot; });
-        for (ColliderSlot* c : homeless) placeCollider(*c);
+        for (ColliderSlot* c : homeless) {
+            c->waiting = true;
+            watch(*c);
+        }
     }
 
     static void inRegistrationOrder(std::vector<ColliderSlot*>& slots) {
@@ -334,14 +352,16 @@ struct PhysicsWorld::Impl {
     void rebuild(BodySlot& slot) {
         Rigidbody& rb = *slot.rigidbody;
         removeBody(slot);
-        // The old list may name a collider that has just gone.
         for (ColliderSlot* c : slot.colliders)
-            if (c->body == &slot) c->body = nullptr;
+            if (c && c->body == &slot) c->body = nullptr;
         slot.colliders.clear();
         slot.compound = std::make_unique<btCompoundShape>();
+        slot.retired.clear();
         const btTransform com = centreOfMass(rb);
         const btTransform toBody = (poseOf(rb.object()) * com).inverse();
         for (ColliderSlot* c : collidersOf(rb)) {
+            // A body made below another takes its colliders from it.
+            if (c->body && c->body != &slot) leaveBody(*c);
             c->waiting = false;
             c->placed = settingsOf(*c->collider);
             c->shape = makeShape(*c->collider);
@@ -362,6 +382,7 @@ struct PhysicsWorld::Impl {
         slot.body = std::make_unique<btRigidBody>(info);
         slot.body->setUserIndex(kBodyRole);
         slot.body->setUserPointer(&slot);
+        PairCache::startCounting(*slot.body);
         slot.body->setWorldTransform(slot.motion->pose);
         if (!slot.colliders.empty()) slot.body->setFriction(slot.colliders.front()->collider->friction);
         applyMotionType(slot);
@@ -433,10 +454,12 @@ struct PhysicsWorld::Impl {
                 placeCollider(*c);
             }
         }
-        if (structureDirty) {
+        // Making one body may take colliders from another, which is then
+        // made again too.
+        while (structureDirty) {
+            structureDirty = false;
             for (auto& b : bodies)
                 if (b->dirty) rebuild(*b);
-            structureDirty = false;
         }
         for (auto& b : bodies) {
             Rigidbody& rb = *b->rigidbody;
@@ -493,7 +516,9 @@ struct PhysicsWorld::Impl {
             auto* body = static_cast<BodySlot*>(other->getUserPointer());
             const auto add = [&](int part) {
                 if (part < 0 || part >= static_cast<int>(body->colliders.size())) return;
-                Ref<Collider> c(body->colliders[static_cast<std::size_t>(part)]->collider);
+                const ColliderSlot* slot = body->colliders[static_cast<std::size_t>(part)];
+                if (!slot) return;
+                Ref<Collider> c(slot->collider);
                 if (std::none_of(found.begin(), found.end(), [&](auto& f) { return f.get() == c.get(); })) found.push_back(c);
             };
             const btCompoundShape& parts = *body->compound;
@@ -612,8 +637,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from, Vec3 to) const {
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* object) {
     if (!object || !object->getUserPointer()) return nullptr;
     if (object->getUserIndex() == kBodyRole) {
-        auto* body = static_cast<BodySlot*>(object->getUserPointer());
-        return body->colliders.empty() ? nullptr : body->colliders.front()->collider;
+        const auto* body = static_cast<const BodySlot*>(object->getUserPointer());
+        for (const ColliderSlot* c : body->colliders)
+            if (c) return c->collider;
+        return nullptr;
     }
     if (object->getUserIndex() == kStaticRole || object->getUserIndex() == kTriggerRole)
         return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
