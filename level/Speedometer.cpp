@@ -10,8 +10,16 @@
 
 namespace busrun {
 
+const Object* Speedometer::bus() {
+    const Object* kept = bus_.get();
+    if (kept && !kept->destroyPending() && kept->activeInHierarchy() && kept->compareTag(level::kPlayerTag)) return kept;
+    Object* found = runtime().findWithTag(level::kPlayerTag);
+    bus_ = found ? Ref<Object>(*found) : Ref<Object>();
+    return found;
+}
+
 void Speedometer::update() {
-    const Object* bus = runtime().findWithTag(level::kPlayerTag);
+    const Object* bus = this->bus();
     const auto* controller = bus ? bus->get<VehicleController>() : nullptr;
     speedKmh = controller ? std::fabs(controller->speedKmh()) : 0;
     if (Image* d = dial.get()) d->setFillAmount(speedKmh / kDialTopKmh);

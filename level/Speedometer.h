@@ -26,6 +26,13 @@ public:
     static void describe(Describe<Speedometer>& d) {
         d.field("dial", &Speedometer::dial).field("readout", &Speedometer::readout).field("speedKmh", &Speedometer::speedKmh);
     }
+
+private:
+    // The bus it reads, kept while it is on and still the player's: looking
+    // it up walks the whole scene, and the town is large.
+    const Object* bus();
+
+    Ref<Object> bus_;
 };
 
 }  // namespace busrun
