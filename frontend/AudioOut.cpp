@@ -12,7 +12,6 @@
 #include <iostream>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -80,7 +79,9 @@ void sayNoSound(const std::string& why) {
 struct AudioOut::Impl {
     // Set once by the opening thread; 0 until then, and without a device.
     std::atomic<SDL_AudioDeviceID> device = 0;
-    std::thread opener;
+    // An SDL thread, so that what SDL keeps for the thread (its error text)
+    // goes with it.
+    SDL_Thread* opener = nullptr;
     std::mutex probeMutex;
     std::condition_variable probeDone;
     bool probed = false;  // guarded by probeMutex
@@ -214,11 +215,18 @@ struct AudioOut::Impl {
 
 AudioOut::AudioOut() : impl_(std::make_unique<Impl>()) {
     impl_->voices.reserve(kExpectedVoices);
-    impl_->opener = std::thread([impl = impl_.get()] { impl->open(); });
+    impl_->opener = SDL_CreateThread(
+        [](void* impl) {
+            static_cast<Impl*>(impl)->open();
+            return 0;
+        },
+        "busrun-sound-open", impl_.get());
+    // Without a thread to open it on, it is opened here.
+    if (!impl_->opener) impl_->open();
 }
 
 AudioOut::~AudioOut() {
-    impl_->opener.join();
+    SDL_WaitThread(impl_->opener, nullptr);
     if (impl_->device == 0) return;
     SDL_CloseAudioDevice(impl_->device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -19,27 +19,22 @@ std::string folderOf(void* handle) {
 
 }  // namespace
 
-GraphicsDriverPreload::GraphicsDriverPreload() : loader_([this] { load(); }) {}
+GraphicsDriverPreload::GraphicsDriverPreload() : loader_(&GraphicsDriverPreload::load) {}
 
-GraphicsDriverPreload::~GraphicsDriverPreload() {
-    loader_.join();
-    for (void* handle : handles_) dlclose(handle);
-}
+GraphicsDriverPreload::~GraphicsDriverPreload() { loader_.join(); }
 
 void GraphicsDriverPreload::load() {
-    // What SDL opens for an OpenGL window on X11, and the vendor library the
-    // GL dispatcher then opens for Mesa.
-    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0"}) {
-        if (void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL)) handles_.push_back(handle);
-    }
-    if (handles_.size() < 2) return;
+    // What SDL opens for an OpenGL window on X11, then the vendor library
+    // the GL dispatcher opens for Mesa.
+    if (!dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL)) return;
+    void* mesa = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!mesa) return;
     // Mesa keeps its drivers in dri/ beside its libraries, every hardware
-    // driver the same file as the software one under another name; it opens
-    // them with these flags.
-    const std::string folder = folderOf(handles_.back());
+    // driver the same file as the software one under another name, and
+    // opens them with these flags.
+    const std::string folder = folderOf(mesa);
     if (folder.empty()) return;
-    const std::string driver = folder + "/dri/swrast_dri.so";
-    if (void* handle = dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL)) handles_.push_back(handle);
+    dlopen((folder + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
 }  // namespace busrun
