@@ -21,6 +21,7 @@ void Transform::forgetWorldPose() {
     positionKnown_ = false;
     rotationKnown_ = false;
     scaleKnown_ = false;
+    eulerKnown_ = false;
     for (std::size_t k = 0; k < owner_.childCount(); ++k) owner_.child(k)->transform().forgetWorldPose();
 }
 
@@ -49,6 +50,13 @@ Quat Transform::workOutRotation() const {
     rotationKnown_ = true;
     kept();
     return q;
+}
+
+Vec3 Transform::workOutEuler() const {
+    worldEuler_ = rotation().toEuler();
+    eulerKnown_ = true;
+    kept();
+    return worldEuler_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -44,7 +44,7 @@ public:
     // Kept once worked out, until this transform or one above it changes.
     Vec3 position() const { return positionKnown_ ? worldPosition_ : workOutPosition(); }
     Quat rotation() const { return rotationKnown_ ? worldRotation_ : workOutRotation(); }
-    Vec3 eulerAngles() const { return rotation().toEuler(); }
+    Vec3 eulerAngles() const { return eulerKnown_ ? worldEuler_ : workOutEuler(); }
     Vec3 lossyScale() const { return scaleKnown_ ? worldScale_ : workOutScale(); }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
@@ -74,6 +74,7 @@ private:
     Vec3 workOutPosition() const;
     Quat workOutRotation() const;
     Vec3 workOutScale() const;
+    Vec3 workOutEuler() const;
     // A world value of this transform has just been kept: it and those
     // above it are marked as having something kept below them.
     void kept() const;
@@ -83,9 +84,11 @@ private:
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
+    mutable Vec3 worldEuler_;  // of worldRotation_
     mutable bool positionKnown_ = false;
     mutable bool rotationKnown_ = false;
     mutable bool scaleKnown_ = false;
+    mutable bool eulerKnown_ = false;
     // Whether this transform or one below it keeps a world value; when not,
     // a change above has nothing to forget here. Set up the parent chain
     // as far as the first that has it, so that it holds for the parents of

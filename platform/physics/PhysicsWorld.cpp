@@ -569,6 +569,7 @@ struct PhysicsWorld::Impl {
 
     static void tell(Object& object, TriggerEvent::Kind kind, Collider& other) {
         std::vector<Ref<Component>> listeners;
+        listeners.reserve(object.components().size());
         for (auto& c : object.components()) listeners.emplace_back(c.get());
         for (auto& ref : listeners) {
             Component* c = ref.get();

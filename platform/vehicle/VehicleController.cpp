@@ -288,8 +288,7 @@ void VehicleController::placeWheelVisuals() {
         Object* visual = wheelVisuals[i].get();
         if (!visual) continue;
         const WheelPose pose = chassis_->wheelPose(i, transform().rotation());
-        visual->transform().setPosition(pose.position);
-        visual->transform().setRotation(pose.rotation);
+        visual->transform().setPositionAndRotation(pose.position, pose.rotation);
     }
 }
 

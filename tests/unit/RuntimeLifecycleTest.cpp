@@ -267,9 +267,10 @@ TEST_F(RuntimeLifecycle, KeptWorldValuesFollowEveryChangeAbove) {
          [](const Chain& c) { c.middle->transform().setPositionAndRotation({5, 5, 5}, Quat::euler({0, 90, 0})); }},
     };
     // Which values of the chain were asked for before the change: a
-    // transform's position, rotation or scale (0, 1, 2) at a depth.
+    // transform's position, rotation, scale or Euler angles (0 to 3) at a
+    // depth.
     const std::vector<std::vector<std::pair<int, int>>> asked = {
-        {{2, 0}}, {{2, 1}}, {{2, 2}}, {{1, 0}, {2, 1}}, {{0, 0}, {0, 1}, {1, 2}}, {{0, 2}},
+        {{2, 0}}, {{2, 1}}, {{2, 2}}, {{2, 3}}, {{1, 0}, {2, 1}}, {{0, 0}, {0, 1}, {1, 2}}, {{0, 2}, {1, 3}},
     };
     for (const auto& [name, change] : changes) {
         for (const auto& before : asked) {
@@ -278,6 +279,7 @@ TEST_F(RuntimeLifecycle, KeptWorldValuesFollowEveryChangeAbove) {
                 if (value == 0) (void)t.position();
                 if (value == 1) (void)t.rotation();
                 if (value == 2) (void)t.lossyScale();
+                if (value == 3) (void)t.eulerAngles();
             }
             change(kept);
             Object& twinRoot = runtime.activeScene()->create("Twin");
@@ -291,6 +293,7 @@ TEST_F(RuntimeLifecycle, KeptWorldValuesFollowEveryChangeAbove) {
             const Transform& b = twin.bottom->transform();
             EXPECT_EQ(a.position(), b.position()) << name;
             EXPECT_EQ(a.lossyScale(), b.lossyScale()) << name;
+            EXPECT_EQ(a.eulerAngles(), b.eulerAngles()) << name;
             const Quat qa = a.rotation(), qb = b.rotation();
             EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w) << name;
             runtime.destroy(twinRoot);
