@@ -1,7 +1,11 @@
 // The physics world: falling and resting bodies, the kinematic switch,
 // trigger volumes and rays.
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "FlatGround.h"
 #include "TestComponents.h"
@@ -222,6 +226,79 @@ TEST_F(Physics, RaysPassThroughTriggersAndHitSolids) {
     EXPECT_EQ(down->collider->object().name(), "Ground");
     EXPECT_NEAR(down->point.y, 0.0f, 1e-3f);
     EXPECT_FALSE(runtime.physics().raycast({0, 50, 0}, {0, 60, 0}));
+}
+
+// Traffic cars drive on in small steps, and the world keeps roomier bounds
+// for them so that it need not sort them anew every step: a volume still
+// meets such a car only from the step its shape reaches the volume's to the
+// step it has left it, whichever way the car drives.
+TEST_F(Physics, ADrivingCarMeetsAVolumeOnlyWhileTheirShapesOverlap) {
+    // The 2 m volume and the 1 m car overlap while their centres are less
+    // than 1.5 m apart; from 5.03 m out, a step of 0.07 m never lands on
+    // the edge.
+    constexpr float kStep = 0.07f;
+    constexpr float kReach = 1.5f;
+    volume("Gate", {0, 1, 0}, {2, 2, 2});
+    Object& car = box("Car", {0, 0.5f, 0}, true);
+    car.get<Rigidbody>()->setKinematic(true);
+    for (const float way : {1.0f, -1.0f}) {
+        const float start = -5.03f * way;
+        car.transform().setPosition({start, 0.5f, 0});
+        run(0.1);
+        journal.clear();
+        std::vector<float> entered, left;
+        for (int i = 1; i <= 140; ++i) {
+            const float x = start + way * kStep * static_cast<float>(i);
+            car.transform().setPosition({x, 0.5f, 0});
+            runtime.frame(kFrame);
+            if (count(journal, "Gate:enter:Car") > static_cast<long>(entered.size())) entered.push_back(x);
+            if (count(journal, "Gate:exit:Car") > static_cast<long>(left.size())) left.push_back(x);
+        }
+        ASSERT_EQ(entered.size(), 1u) << way;
+        ASSERT_EQ(left.size(), 1u) << way;
+        EXPECT_LT(std::fabs(entered[0]), kReach) << way;
+        EXPECT_GT(std::fabs(entered[0]), kReach - kStep) << "the first step in: " << way;
+        EXPECT_GE(std::fabs(left[0]), kReach) << way;
+        EXPECT_LT(std::fabs(left[0]), kReach + kStep) << "the first step out: " << way;
+    }
+}
+
+// Parts, bodies and volumes that go while they meet leave no pair behind
+// in the world: a part of a body taken off, a body gone from inside a
+// volume, and a volume gone with a body inside.
+TEST_F(Physics, WhatGoesWhileInsideAVolumeLeavesNoPairBehind) {
+    Object& gate = volume("Gate", {0, 1, 0}, {2, 2, 2});
+    Object& car = scene->create("Car");
+    car.transform().setPosition({-1.2f, 0.5f, 0});
+    car.add<Rigidbody>().setKinematic(true);
+    Object* parts[2] = {&car.createChild("Front"), &car.createChild("Back")};
+    parts[0]->transform().setLocalPosition({1, 0, 0});
+    parts[1]->transform().setLocalPosition({-1, 0, 0});
+    for (Object* part : parts) part->add<Collider>().size = {1, 1, 1};
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"Gate:enter:Front"}));
+
+    runtime.destroy(*parts[0]);
+    runtime.frame(kFrame);  // it goes at the end of this frame
+    journal.clear();
+    run(0.1);
+    EXPECT_TRUE(journal.empty()) << "no more calls for the part gone";
+    car.transform().setPosition({0.8f, 0.5f, 0});
+    runtime.frame(kFrame);
+    EXPECT_EQ(journal, (Journal{"Gate:enter:Back"})) << "the part left still meets the volume";
+
+    Object& other = box("Other", {0, 0.5f, 0.5f}, true);
+    other.get<Rigidbody>()->setKinematic(true);
+    runtime.frame(kFrame);
+    auto& world = runtime.physics().dynamicsWorld();
+    EXPECT_EQ(world.getPairCache()->getNumOverlappingPairs(), 2);
+    runtime.destroy(car);
+    runtime.frame(kFrame);
+    EXPECT_EQ(world.getPairCache()->getNumOverlappingPairs(), 1);
+    runtime.destroy(gate);
+    run(0.1);
+    EXPECT_EQ(world.getPairCache()->getNumOverlappingPairs(), 0);
+    EXPECT_NE(other.get<Rigidbody>(), nullptr);
 }
 
 TEST_F(Physics, TheFixedStepCanChangeWhileRunning) {
