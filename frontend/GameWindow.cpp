@@ -99,6 +99,7 @@ struct GameWindow::Impl {
         ImGui_ImplSDL2_InitForOpenGL(window, context);
         ImGui_ImplOpenGL3_Init("#version 330");
         renderer = std::make_unique<Renderer>();
+        renderer->allowShadows(options.shadows);
         audio = std::make_unique<AudioOut>();
         input = std::make_unique<InputMapper>();
         syncDevice();

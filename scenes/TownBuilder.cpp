@@ -258,7 +258,7 @@ private:
         auto& c = o.add<Collider>();
         c.kind = Collider::Kind::Ground;
         c.size = size;
-        shape(o, Shape::Kind::Plane, size, asphalt_);
+        shape(o, Shape::Kind::Plane, size, asphalt_).surface = Shape::Surface::Asphalt;
     }
 
     // A dashed line down the middle, centred on the segment.
@@ -269,7 +269,8 @@ private:
         const float first = -static_cast<float>(count - 1) * period * 0.5f;
         for (int i = 0; i < count; ++i)
             part(road, "Dash" + std::to_string(i), Shape::Kind::Box, {markingWidth_, kMarkingThickness, dash_},
-                 {0, kMarkingLift, first + period * static_cast<float>(i)}, markingColor_);
+                 {0, kMarkingLift, first + period * static_cast<float>(i)}, markingColor_)
+                .get<Shape>()->surface = Shape::Surface::Marking;
     }
 
     void kerb(const std::string& name, Vec3 centre, float yaw, float length) {
@@ -278,7 +279,7 @@ private:
         strip.transform().setLocalRotation(heading(yaw));
         const Vec3 size{kerbWidth_, kerbHeight_, length};
         solidBox(strip, size);
-        shape(strip, Shape::Kind::Box, size, kerbColor_);
+        shape(strip, Shape::Kind::Box, size, kerbColor_).surface = Shape::Surface::Pavement;
     }
 
     const RoadGraph& graph_;
@@ -304,7 +305,7 @@ void land(Object& town, const json& doc) {
         auto& c = piece.add<Collider>();
         c.kind = Collider::Kind::Ground;
         c.size = size;
-        shape(piece, Shape::Kind::Plane, size, grass);
+        shape(piece, Shape::Kind::Plane, size, grass).surface = Shape::Surface::Grass;
     }
 }
 
@@ -327,7 +328,7 @@ void water(Object& town, const json& doc) {
         if (size.x <= 0 || size.z <= 0 || depth <= 0) fail(where, "needs a size and a depth above 0");
         Object& body = group.createChild(text(bodies[k], "name", where));
         body.transform().setLocalPosition(ground(bodies[k], "at", where, level));
-        shape(body, Shape::Kind::Plane, size, surfaceColor);
+        shape(body, Shape::Kind::Plane, size, surfaceColor).surface = Shape::Surface::Glass;
         solidBox(body, {size.x, depth + reach, size.z}, {0, (reach - depth) * 0.5f, 0}).isTrigger = true;
         Object& bed = body.createChild("Bed");
         bed.transform().setLocalPosition({0, -depth, 0});
@@ -379,7 +380,8 @@ private:
         const int stripes = static_cast<int>(road->width / (stripe_.z * 2));
         for (int i = 0; i < stripes; ++i)
             part(c, "Stripe" + std::to_string(i), Shape::Kind::Box, stripe_,
-                 {0, kMarkingLift, -half + stripe_.z * (2.0f * static_cast<float>(i) + 1.0f)}, stripeColor_);
+                 {0, kMarkingLift, -half + stripe_.z * (2.0f * static_cast<float>(i) + 1.0f)}, stripeColor_)
+                .get<Shape>()->surface = Shape::Surface::Marking;
         const float end = half + kerb_ * 0.5f;
         for (int i = 0; i < walkers; ++i) walker(c, i, end);
     }
@@ -425,7 +427,7 @@ void buildings(Object& town, const json& entries) {
         Object& b = group.createChild(text(entries[k], "name", where));
         b.transform().setLocalPosition(ground(entries[k], "at", where, size.y * 0.5f));
         solidBox(b, size);
-        shape(b, Shape::Kind::Box, size, color(entries[k], "color", where));
+        shape(b, Shape::Kind::Box, size, color(entries[k], "color", where)).surface = Shape::Surface::Facade;
     }
 }
 
