@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/PathFollower.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleLooks.h"
 #include "scenes/Assets.h"
 #include "scenes/RoadGraph.h"
 #include "state/GameNames.h"
@@ -182,7 +183,11 @@ constexpr float kCrownShare = 0.5f;
 constexpr float kWheelInset = 0.8f;    // wheel centres from the car's ends
 constexpr Color kBark{0.4f, 0.28f, 0.18f, 1};
 constexpr Color kLeaves{0.2f, 0.5f, 0.2f, 1};
-constexpr Color kCarGlass{0.55f, 0.7f, 0.85f, 1};
+constexpr Color kCarGlass{0.2f, 0.27f, 0.34f, 1};
+constexpr Color kCarHeadlight{1.0f, 0.97f, 0.85f, 1};
+constexpr Color kCarBrakeLight{1.0f, 0.08f, 0.06f, 1};
+constexpr float kCarRoof = 0.06f;       // m of painted roof over the cabin
+constexpr float kCarLampDepth = 0.04f;
 constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 
 std::string in(const std::string& path) { return kWhere + " " + path; }
@@ -519,8 +524,24 @@ private:
         rb.setKinematic(true);
         const float height = body.y + cabin.y;
         solidBox(car, {body.x, height, body.z}, {0, ride + height * 0.5f, 0});
-        part(car, "Body", Shape::Kind::Box, body, {0, ride + body.y * 0.5f, 0}, paint);
-        part(car, "Cabin", Shape::Kind::Box, cabin, {0, ride + body.y + cabin.y * 0.5f, -0.2f}, kCarGlass);
+        part(car, "Body", Shape::Kind::Box, body, {0, ride + body.y * 0.5f, 0}, paint).get<Shape>()->surface =
+            Shape::Surface::Paint;
+        part(car, "Cabin", Shape::Kind::Box, cabin, {0, ride + body.y + cabin.y * 0.5f, -0.2f}, kCarGlass)
+            .get<Shape>()->surface = Shape::Surface::Glass;
+        part(car, "CarRoof", Shape::Kind::Box, {cabin.x + 0.04f, kCarRoof, cabin.z * 0.8f},
+             {0, ride + body.y + cabin.y + kCarRoof * 0.5f, -0.2f}, paint)
+            .get<Shape>()->surface = Shape::Surface::Paint;
+        auto& looks = car.add<VehicleLooks>();
+        const float lampY = ride + body.y * 0.6f;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 lamp{body.x * 0.22f, body.y * 0.25f, kCarLampDepth};
+            part(car, "Headlight", Shape::Kind::Box, lamp, {side * body.x * 0.32f, lampY, body.z * 0.5f}, kCarHeadlight)
+                .get<Shape>()->surface = Shape::Surface::Lamp;
+            Object& brake = part(car, "BrakeLight", Shape::Kind::Box, lamp, {side * body.x * 0.32f, lampY, -body.z * 0.5f},
+                                 kCarBrakeLight);
+            brake.get<Shape>()->surface = Shape::Surface::Lamp;
+            looks.brakeLights.emplace_back(&brake);
+        }
         const float x = (body.x - tyre) * 0.5f;
         const float z = body.z * 0.5f - kWheelInset;
         const std::pair<const char*, Vec3> wheels[] = {

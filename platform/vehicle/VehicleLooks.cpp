@@ -21,7 +21,20 @@ void VehicleLooks::light(std::vector<Lamp>& lamps, bool on) const {
     for (Lamp& lamp : lamps) lamp.shape->color = on ? lamp.lit : lampOff;
 }
 
+// Without a controller (a car moved along its path): slowing down or
+// standing still.
+bool VehicleLooks::slowing(float seconds) {
+    const Vec3 at = transform().position();
+    if (seconds <= 0) return lastSpeed_ < kStandingSpeed;
+    const float speed = distance(at, lastAt_) / seconds;
+    const bool braking = speed < kStandingSpeed || speed < lastSpeed_ - kSlowingPerSecond * seconds;
+    lastAt_ = at;
+    lastSpeed_ = speed;
+    return braking;
+}
+
 void VehicleLooks::start() {
+    lastAt_ = transform().position();
     remember(brakeLights, brake_);
     remember(reversingLights, reversing_);
     remember(leftIndicators, left_);
@@ -35,7 +48,7 @@ void VehicleLooks::update() {
     const float seconds = runtime().time().deltaTime;
     const auto* vehicle = object().get<VehicleController>();
     const float steer = vehicle ? vehicle->steerAngle() : 0;
-    light(brake_, vehicle && vehicle->brakeValue() > kBrakeShown);
+    light(brake_, vehicle ? vehicle->brakeValue() > kBrakeShown : slowing(seconds));
     light(reversing_, vehicle && vehicle->currentGear() == Drivetrain::kReverseGear);
     blink_ = std::fmod(blink_ + seconds * kBlinksPerSecond, 1.0f);
     const bool blinkOn = blink_ < 0.5f;

@@ -3,7 +3,8 @@
 // glow while it brakes, reversing lights in reverse, indicators that blink
 // on the side it turns to, doors that slide open and shut, and the
 // steering wheel in the cab that turns with the front wheels. It sits on
-// the vehicle's object beside its VehicleController and changes only the
+// the vehicle's object beside its VehicleController (without one, the
+// brake lights glow as the object slows or stands) and changes only the
 // looks (the shapes' colours and the parts' local poses).
 
 #include <vector>
@@ -28,6 +29,10 @@ public:
     static constexpr float kDoorSeconds = 0.8f;
     // Turns of the steering wheel for each degree of the front wheels.
     static constexpr float kSteeringRatio = 16;
+    // A vehicle without a controller brakes when it slows by more than
+    // this many metres a second each second, or goes slower than walking.
+    static constexpr float kSlowingPerSecond = 1.5f;
+    static constexpr float kStandingSpeed = 0.5f;
 
     std::vector<Ref<Object>> brakeLights;
     std::vector<Ref<Object>> reversingLights;
@@ -56,10 +61,13 @@ private:
     };
     void remember(const std::vector<Ref<Object>>& objects, std::vector<Lamp>& lamps) const;
     void light(std::vector<Lamp>& lamps, bool on) const;
+    bool slowing(float seconds);
 
     std::vector<Lamp> brake_, reversing_, left_, right_;
     std::vector<Vec3> shutAt_;  // each leaf's local position when shut
     float opening_ = 0;
+    Vec3 lastAt_;
+    float lastSpeed_ = 0;
     float blink_ = 0;
     Quat wheelBuilt_;  // the steering wheel's rotation as built
 };
