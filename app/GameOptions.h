@@ -52,6 +52,7 @@ struct GameOptions {
     std::vector<std::pair<double, std::string>> screenshotsAt;
     std::optional<double> quitAfter;
     bool stats = false;
+    bool shadows = true;  // in the window, where the quality preset has them
     // The simulated ad networks: "key=value" overrides of the settings file
     // ad_networks.json in the data folder.
     std::vector<std::string> mediationSettings;

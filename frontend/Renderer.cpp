@@ -11,6 +11,9 @@
 #include "frontend/Meshes.h"
 #include "frontend/RenderMath.h"
 #include "frontend/ShaderProgram.h"
+#include "frontend/ShadowMap.h"
+#include "frontend/WorldPrograms.h"
+#include "frontend/WorldShaders.h"
 #include "platform/Camera.h"
 #include "platform/Color.h"
 #include "platform/Math.h"
@@ -23,7 +26,10 @@ namespace busrun {
 
 namespace {
 
-constexpr Color kSkyColor{0.53f, 0.75f, 0.93f, 1};
+// The sky fades from the horizon's haze up to a deeper blue; fog takes
+// the horizon's colour, so far things melt into it.
+constexpr Color kHorizon{0.74f, 0.84f, 0.93f, 1};
+constexpr Color kZenith{0.27f, 0.5f, 0.85f, 1};
 // Towards the sun: high in the sky, from one side, so walls facing
 // different ways get different shades.
 constexpr Vec3 kTowardsSun{0.4f, 1.0f, -0.3f};
@@ -34,6 +40,22 @@ constexpr float kFogStart = 250.0f;
 constexpr float kFogEnd = 1200.0f;
 // A top-down map camera keeps its colours: fog that never starts.
 constexpr float kNoFog = 1.0e9f;
+// The shadow map by quality preset (texels across, metres across); the
+// lowest presets have none.
+struct ShadowQuality {
+    int texels = 0;
+    float reach = 0;
+};
+constexpr std::array<ShadowQuality, 4> kShadowByQuality{{{0, 0}, {0, 0}, {768, 90}, {1024, 110}}};
+// The map is drawn again every this many frames: the software renderers
+// pay dearly for it, and a shadow a frame old does not show.
+constexpr long long kShadowInterval = 2;
+// How far ahead of the main camera the shadow map's middle lies, as a share
+// of the map's reach: most of what the camera sees is ahead of it.
+constexpr float kShadowLead = 0.3f;
+// Depth bias of the depth pass, against shadow acne on lit faces.
+constexpr float kShadowSlopeBias = 1.5f;
+constexpr float kShadowConstantBias = 2.0f;
 
 Vec3 scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
@@ -45,16 +67,20 @@ Vec3 normalized(Vec3 v) {
 struct DrawItem {
     Instance instance;
     Shape::Kind mesh = Shape::Kind::Box;
+    Shape::Surface surface = Shape::Surface::Plain;
     bool mirrored = false;  // an odd number of negative scales turns the winding
     Vec3 centre;
     float depth = 0;  // along the current camera's view, for sorting
+    float radius = 0;
+    bool castsShadow = false;
 };
 
-// Consecutive instances of one mesh and winding: one draw call.
+// Consecutive instances of one material, mesh and winding: one draw call.
 struct Run {
     std::size_t first = 0;
     GLsizei count = 0;
     Shape::Kind mesh = Shape::Kind::Box;
+    Shape::Surface surface = Shape::Surface::Plain;
     bool mirrored = false;
 };
 
@@ -96,28 +122,69 @@ Vec3 shapeScale(const Shape& shape) {
     return shape.size;
 }
 
+// The ground's surfaces lie flat and cast nothing worth a shadow.
+bool castsShadow(const Shape& shape) {
+    if (shape.kind == Shape::Kind::Plane) return false;
+    switch (shape.surface) {
+        case Shape::Surface::Asphalt:
+        case Shape::Surface::Marking:
+        case Shape::Surface::Pavement:
+        case Shape::Surface::Grass:
+        case Shape::Surface::Lamp: return false;
+        default: return true;
+    }
+}
+
+bool isPerspective(const CameraView& view) { return !view.camera->orthographic; }
+
 bool sameRun(const Run& run, const DrawItem& item) {
-    return run.count > 0 && run.mesh == item.mesh && run.mirrored == item.mirrored;
+    return run.count > 0 && run.mesh == item.mesh && run.surface == item.surface && run.mirrored == item.mirrored;
 }
 
 }  // namespace
 
+struct SkyUniforms {
+    GLint view, projection, towardsSun, horizon, zenith;
+    explicit SkyUniforms(const ShaderProgram& p)
+        : view(p.location("uView")), projection(p.location("uProjection")), towardsSun(p.location("uTowardsSun")),
+          horizon(p.location("uHorizon")), zenith(p.location("uZenith")) {}
+};
+
 struct Renderer::Impl {
-    ShaderProgram program;
+    WorldPrograms programs;
+    ShaderProgram depthProgram{shaders::kDepthVertex, shaders::kDepthFragment};
+    ShaderProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
+    SkyUniforms skyUniforms{skyProgram};
+    GLint depthLight = depthProgram.location("uLight");
     Meshes meshes;
+    ShadowMap shadow;
     GLuint instanceBuffer = 0;
+    GLuint emptyVertexArray = 0;  // the sky makes its own corners
     float sightShare = 1;  // of the full fog distances, by quality preset
+    ShadowQuality shadowQuality = kShadowByQuality.back();
+    bool shadowsThisFrame = false;
+    bool shadowRedrawn = false;  // this frame draws the map again
+    bool shadowsAllowed = true;
+    long long frameNumber = 0;
 
     // Reused each frame so a frame allocates nothing once they have grown.
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> translucent;
+    std::vector<DrawItem> casters;
     std::vector<CameraView> cameras;
     std::vector<Instance> instances;  // the frame's instance buffer
     std::vector<Run> runs;
     RunRange opaqueRuns;
+    RunRange casterRuns;
 
-    Impl() { glGenBuffers(1, &instanceBuffer); }
-    ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
+    Impl() {
+        glGenBuffers(1, &instanceBuffer);
+        glGenVertexArrays(1, &emptyVertexArray);
+    }
+    ~Impl() {
+        glDeleteVertexArrays(1, &emptyVertexArray);
+        glDeleteBuffers(1, &instanceBuffer);
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
@@ -128,10 +195,15 @@ struct Renderer::Impl {
     RunRange appendRuns(const std::vector<DrawItem>& items);
     void sortTranslucent(const CameraView& view);
     void uploadInstances() const;
+    const CameraView* mainCamera(int width, int height) const;
+    void aimShadow(int width, int height);
+    void drawShadowMap() const;
+    void drawSky(const CameraView& view, const Viewport& viewport) const;
     void clearWindow(int width, int height) const;
     void drawCamera(const CameraView& view, int width, int height, bool clearColor) const;
     void setCameraUniforms(const CameraView& view, const Viewport& viewport) const;
-    void drawRuns(RunRange range) const;
+    // lit: each run with its material's program; else with the one in use.
+    void drawRuns(RunRange range, bool lit) const;
 };
 
 void Renderer::Impl::gather(const Runtime& runtime) {
@@ -166,8 +238,11 @@ void Renderer::Impl::visit(const Object& object) {
 void Renderer::Impl::addShape(const Shape& shape, const Pose& pose) {
     if (!meshes.find(shape.kind)) return;
     const Vec3 scale = scaled(pose.scale, shapeScale(shape));
-    DrawItem item{{modelMatrix(pose, scale), normalMatrix(pose.rotation, scale), shape.color},
-                  shape.kind, scale.x * scale.y * scale.z < 0, pose.position, 0};
+    const std::array<float, 4> surface{static_cast<float>(shape.surface), std::abs(scale.x), std::abs(scale.y),
+                                       std::abs(scale.z)};
+    DrawItem item{{modelMatrix(pose, scale), normalMatrix(pose.rotation, scale), shape.color, surface},
+                  shape.kind, shape.surface, scale.x * scale.y * scale.z < 0, pose.position, 0, scale.length() * 0.5f,
+                  castsShadow(shape)};
     if (isTranslucent(shape)) {
         item.instance.color.a *= kTranslucentAlpha;
         translucent.push_back(item);
@@ -182,9 +257,15 @@ void Renderer::Impl::buildInstances() {
     instances.clear();
     runs.clear();
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.surface != b.surface) return a.surface < b.surface;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.mirrored < b.mirrored;
     });
     opaqueRuns = appendRuns(opaque);
+    casters.clear();
+    if (shadowRedrawn)
+        for (const DrawItem& item : opaque)
+            if (item.castsShadow && shadow.covers(item.centre, item.radius)) casters.push_back(item);
+    casterRuns = appendRuns(casters);
     for (CameraView& view : cameras) {
         sortTranslucent(view);
         view.translucentRuns = appendRuns(translucent);
@@ -195,7 +276,7 @@ RunRange Renderer::Impl::appendRuns(const std::vector<DrawItem>& items) {
     const std::size_t begin = runs.size();
     for (const DrawItem& item : items) {
         if (runs.size() == begin || !sameRun(runs.back(), item))
-            runs.push_back({instances.size(), 0, item.mesh, item.mirrored});
+            runs.push_back({instances.size(), 0, item.mesh, item.surface, item.mirrored});
         instances.push_back(item.instance);
         ++runs.back().count;
     }
@@ -221,7 +302,7 @@ void Renderer::Impl::clearWindow(int width, int height) const {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, kSkyColor.a);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, kHorizon.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -237,31 +318,105 @@ void Renderer::Impl::drawCamera(const CameraView& view, int width, int height, b
     setCameraUniforms(view, viewport);
 
     glDisable(GL_BLEND);
-    drawRuns(opaqueRuns);
+    drawRuns(opaqueRuns, true);
+    if (isPerspective(view)) drawSky(view, viewport);
     if (view.translucentRuns.begin == view.translucentRuns.end) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawRuns(view.translucentRuns);
+    drawRuns(view.translucentRuns, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::setCameraUniforms(const CameraView& view, const Viewport& viewport) const {
-    const Camera& camera = *view.camera;
+Mat4 projectionOf(const Camera& camera, const Viewport& viewport) {
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
-    const Mat4 projection = camera.orthographic
-                                ? orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
-                                : perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
-    program.setCamera(viewMatrix(view.pose), projection);
-    program.setLight(normalized(kTowardsSun), kAmbient);
-    if (camera.orthographic) program.setFog(kSkyColor, kNoFog, kNoFog * 2);
-    else program.setFog(kSkyColor, kFogStart * sightShare, kFogEnd * sightShare);
+    return camera.orthographic ? orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+                               : perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
 }
 
-void Renderer::Impl::drawRuns(RunRange range) const {
+void Renderer::Impl::setCameraUniforms(const CameraView& view, const Viewport& viewport) const {
+    const Camera& camera = *view.camera;
+    WorldFrame frame;
+    frame.view = viewMatrix(view.pose);
+    frame.projection = projectionOf(camera, viewport);
+    frame.light = shadow.lightMatrix();
+    frame.eye = view.pose.position;
+    frame.towardsSun = normalized(kTowardsSun);
+    frame.ambient = kAmbient;
+    frame.fogColor = kHorizon;
+    frame.shadowTexel = shadowsThisFrame ? 1.0f / static_cast<float>(shadow.texels()) : 0.0f;
+    frame.fogStart = camera.orthographic ? kNoFog : kFogStart * sightShare;
+    frame.fogEnd = camera.orthographic ? kNoFog * 2 : kFogEnd * sightShare;
+    programs.setFrame(frame);
+}
+
+// The camera the player mostly looks through: the last perspective one
+// that fills the window, else the last perspective one.
+const CameraView* Renderer::Impl::mainCamera(int width, int height) const {
+    const CameraView* found = nullptr;
+    for (const CameraView& view : cameras) {
+        if (!isPerspective(view)) continue;
+        if (!found || coversWindow(viewportOf(*view.camera, width, height), width, height)) found = &view;
+    }
+    return found;
+}
+
+void Renderer::Impl::aimShadow(int width, int height) {
+    const CameraView* main = mainCamera(width, height);
+    const bool had = shadowsThisFrame;
+    shadowsThisFrame = main && shadowsAllowed && shadowQuality.texels > 0;
+    ++frameNumber;
+    shadowRedrawn = shadowsThisFrame && (!had || frameNumber % kShadowInterval == 0 || shadow.texels() != shadowQuality.texels);
+    if (!shadowRedrawn) return;
+    shadow.resize(shadowQuality.texels, shadowQuality.reach);
+    Vec3 ahead = main->pose.rotation * Vec3{0, 0, 1};
+    ahead.y = 0;
+    shadow.aim(main->pose.position + normalized(ahead) * (shadowQuality.reach * kShadowLead),
+               normalized(kTowardsSun));
+}
+
+// Depth only, of the faces turned away from the sun: a lit face is never
+// compared with itself, so it does not shadow itself in speckles.
+void Renderer::Impl::drawShadowMap() const {
+    shadow.beginDepthPass();
+    depthProgram.use();
+    ShaderProgram::set(depthLight, shadow.lightMatrix());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+    drawRuns(casterRuns, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Behind everything opaque: only where nothing was drawn does the far
+// plane pass the depth test.
+void Renderer::Impl::drawSky(const CameraView& view, const Viewport& viewport) const {
+    skyProgram.use();
+    ShaderProgram::set(skyUniforms.view, viewMatrix(view.pose));
+    ShaderProgram::set(skyUniforms.projection, projectionOf(*view.camera, viewport));
+    ShaderProgram::set(skyUniforms.towardsSun, normalized(kTowardsSun));
+    ShaderProgram::set(skyUniforms.horizon, kHorizon);
+    ShaderProgram::set(skyUniforms.zenith, kZenith);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::Impl::drawRuns(RunRange range, bool lit) const {
     for (std::size_t i = range.begin; i < range.end; ++i) {
         const Run& run = runs[i];
+        if (lit && (i == range.begin || runs[i - 1].surface != run.surface)) programs.use(run.surface);
         const GpuMesh& mesh = *meshes.find(run.mesh);
         glBindVertexArray(mesh.vao);
         Meshes::pointInstances(instanceBuffer, run.first);
@@ -280,18 +435,26 @@ void Renderer::setQualityLevel(int level) {
     constexpr std::array<float, 4> kSightByQuality{0.4f, 0.6f, 0.8f, 1.0f};
     const auto index = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kSightByQuality.size()) - 1));
     impl_->sightShare = kSightByQuality[index];
+    impl_->shadowQuality = kShadowByQuality[index];
 }
+
+void Renderer::allowShadows(bool allowed) { impl_->shadowsAllowed = allowed; }
 
 void Renderer::draw(const Runtime& runtime, int width, int height) {
     if (width <= 0 || height <= 0) return;
     Impl& r = *impl_;
-    r.clearWindow(width, height);
     r.gather(runtime);
+    r.aimShadow(width, height);
+    if (!r.cameras.empty()) {
+        r.buildInstances();
+        r.uploadInstances();
+    }
+    if (r.shadowRedrawn) r.drawShadowMap();
+    r.clearWindow(width, height);
     if (r.cameras.empty()) return;
-    r.buildInstances();
-    r.uploadInstances();
+    r.shadow.bindTexture(GL_TEXTURE0 + WorldPrograms::kShadowUnit);
+    r.programs.bindNoise();
 
-    r.program.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Back faces go: they are hidden anyway, and a software rasteriser pays

@@ -22,6 +22,8 @@ public:
     // The graphics quality preset in use (0 the lowest): lower presets see
     // less far, the distance fading into the sky sooner.
     void setQualityLevel(int level);
+    // false: no shadows at any quality.
+    void allowShadows(bool allowed);
 
 private:
     struct Impl;

@@ -1,0 +1,92 @@
+#include "frontend/WorldPrograms.h"
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/WorldShaders.h"
+
+namespace busrun {
+
+namespace {
+
+constexpr int kSurfaceCount = static_cast<int>(Shape::Surface::Metal) + 1;
+constexpr int kNoiseTexels = 256;  // as the shaders' kNoiseSize
+constexpr std::uint32_t kNoiseSeed = 1234567;
+
+std::string fragmentSource(int surface) {
+    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n" + shaders::kWorldFragment;
+}
+
+// A fixed sequence of random bytes, the same every run: the town's
+// patterns do not change between runs.
+std::vector<std::uint8_t> noiseTexels() {
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kNoiseTexels * kNoiseTexels));
+    std::uint32_t state = kNoiseSeed;
+    for (auto& t : texels) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        t = static_cast<std::uint8_t>(state >> 24);
+    }
+    return texels;
+}
+
+}  // namespace
+
+WorldPrograms::WorldPrograms() {
+    for (int surface = 0; surface < kSurfaceCount; ++surface) {
+        const std::string fragment = fragmentSource(surface);
+        auto program = std::make_unique<ShaderProgram>(shaders::kWorldVertex, fragment.c_str());
+        const ShaderProgram& p = *program;
+        uniforms_.push_back({p.location("uView"), p.location("uProjection"), p.location("uLight"),
+                             p.location("uTowardsSun"), p.location("uAmbient"), p.location("uFogColor"),
+                             p.location("uFogRange"), p.location("uEye"), p.location("uShadowMap"),
+                             p.location("uNoise"), p.location("uShadowTexel")});
+        programs_.push_back(std::move(program));
+    }
+    const std::vector<std::uint8_t> texels = noiseTexels();
+    glGenTextures(1, &noise_);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseTexels, kNoiseTexels, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+WorldPrograms::~WorldPrograms() { glDeleteTextures(1, &noise_); }
+
+void WorldPrograms::setFrame(const WorldFrame& f) const {
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+        programs_[i]->use();
+        const Uniforms& u = uniforms_[i];
+        ShaderProgram::set(u.view, f.view);
+        ShaderProgram::set(u.projection, f.projection);
+        ShaderProgram::set(u.light, f.light);
+        ShaderProgram::set(u.towardsSun, f.towardsSun);
+        ShaderProgram::set(u.ambient, f.ambient);
+        ShaderProgram::set(u.fogColor, f.fogColor);
+        ShaderProgram::set(u.fogRange, f.fogStart, f.fogEnd);
+        ShaderProgram::set(u.eye, f.eye);
+        ShaderProgram::set(u.shadowMap, kShadowUnit);
+        ShaderProgram::set(u.noise, kNoiseUnit);
+        ShaderProgram::set(u.shadowTexel, f.shadowTexel);
+    }
+    glUseProgram(0);
+}
+
+void WorldPrograms::use(Shape::Surface surface) const {
+    const auto index = static_cast<std::size_t>(surface);
+    programs_[index < programs_.size() ? index : 0]->use();
+}
+
+void WorldPrograms::bindNoise() const {
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace busrun

@@ -1,0 +1,245 @@
+#include "frontend/WorldShaders.h"
+
+namespace busrun::shaders {
+
+// The attribute locations are the ones the meshes set up. iSurface holds
+// the material number and the shape's size in metres, so patterns keep
+// their scale however large the shape.
+const char* const kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMatrix;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iSurface;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat4 uLight;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec4 vShadow;
+out float vDistance;
+flat out vec4 vColor;
+flat out vec4 vSurface;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec4 eye = uView * world;
+    vNormal = iNormalMatrix * aNormal;
+    vWorld = world.xyz;
+    vLocal = aPosition * iSurface.yzw;
+    vLocalNormal = aNormal;
+    vShadow = uLight * world;
+    vDistance = length(eye.xyz);
+    vColor = iColor;
+    vSurface = iSurface;
+    gl_Position = uProjection * eye;
+}
+)";
+
+// Compiled once per material, with SURFACE defined to its number, so a
+// pixel runs its own material's code only. uNoise is a square of random
+// values; sampled with linear filtering it is smooth value noise.
+const char* const kWorldFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec4 vShadow;
+in float vDistance;
+flat in vec4 vColor;
+flat in vec4 vSurface;
+uniform vec3 uTowardsSun;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uEye;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
+uniform float uShadowTexel;  // 0 without shadows
+out vec4 fragColor;
+
+const float kNoiseSize = 256.0;
+float noise(vec2 p) { return texture(uNoise, p / kNoiseSize).r; }
+float hash(vec2 cell) { return texture(uNoise, (cell + 0.5) / kNoiseSize).r; }
+// Distance to the nearest joint of a grid of cells this size, in cells.
+float joint(vec2 p) { vec2 f = abs(fract(p) - 0.5); return 0.5 - max(f.x, f.y); }
+
+#if SURFACE == 1
+vec3 material(vec3 base, vec3 n) {
+    float grain = noise(vWorld.xz * 7.0) * 0.6 + noise(vWorld.xz * 0.35) * 0.4;
+    float speck = step(0.9, hash(floor(vWorld.xz * 35.0)));
+    float patch = smoothstep(0.6, 0.7, noise(vWorld.xz * 0.08 + 3.1)) * 0.08;
+    return base * (0.8 + 0.32 * grain - patch) + vec3(speck * 0.05);
+}
+#elif SURFACE == 2
+vec3 material(vec3 base, vec3 n) {
+    float wear = smoothstep(0.45, 0.85, noise(vWorld.xz * 2.3)) * 0.55 + step(0.8, hash(floor(vWorld.xz * 18.0))) * 0.2;
+    return mix(base, vec3(0.3, 0.3, 0.32), wear);
+}
+#elif SURFACE == 3
+vec3 material(vec3 base, vec3 n) {
+    if (n.y > 0.5) {
+        vec2 cell = vWorld.xz / 0.9;
+        float tint = 0.9 + 0.14 * hash(floor(cell));
+        return base * tint * mix(0.72, 1.0, smoothstep(0.0, 0.04, joint(cell)));
+    }
+    // The kerb: paler stones a metre long.
+    float along = abs(n.x) > 0.5 ? vWorld.z : vWorld.x;
+    float stone = smoothstep(0.0, 0.03, 0.5 - abs(fract(along) - 0.5));
+    return base * 1.12 * mix(0.75, 1.0, stone) * (0.95 + 0.1 * hash(vec2(floor(along), 7.0)));
+}
+#elif SURFACE == 4
+vec3 material(vec3 base, vec3 n) {
+    float broad = noise(vWorld.xz * 0.06), fine = noise(vWorld.xz * 2.5);
+    vec3 dry = vec3(base.r * 1.35 + 0.06, base.g * 1.05, base.b * 0.7);
+    return mix(base, dry, smoothstep(0.5, 0.8, broad) * 0.6) * (0.85 + 0.25 * fine);
+}
+#elif SURFACE == 5
+float glassShare = 0.0;
+// Walls with a grid of floors three metres high, shops at the foot with
+// wide windows under an awning, and a flat roof behind a parapet.
+vec3 material(vec3 base, vec3 n) {
+    vec3 ln = vLocalNormal;
+    vec3 size = vSurface.yzw;
+    if (ln.y > 0.5) {
+        vec2 edge = size.xz * 0.5 - abs(vLocal.xz);
+        float parapet = 1.0 - step(0.45, min(edge.x, edge.y));
+        vec3 roof = vec3(0.33, 0.32, 0.31) * (0.85 + 0.3 * noise(vWorld.xz * 1.7));
+        return mix(roof, base * 0.85, parapet);
+    }
+    if (ln.y < -0.5) return base;
+    float along = abs(ln.x) > 0.5 ? vLocal.z : vLocal.x;
+    float wallWidth = abs(ln.x) > 0.5 ? size.z : size.x;
+    float up = vLocal.y + size.y * 0.5;
+    if (abs(along) > wallWidth * 0.5 - 0.5 || size.y - up < 0.8) return base;
+    float building = hash(mod(floor(size.xz * 3.0), kNoiseSize));
+    vec3 pane = mix(vec3(0.16, 0.22, 0.3), vec3(0.45, 0.58, 0.7), 0.3 + 0.5 * clamp(n.y + 0.3, 0.0, 1.0));
+    if (up < 4.0) {
+        float bay = floor(along / 4.5);
+        float inBay = fract(along / 4.5);
+        if (up > 3.1 && up < 3.7) {
+            vec3 awning = vec3(hash(vec2(bay, building * 97.0)), hash(vec2(building * 61.0, bay + 3.0)), 0.35);
+            float stripe = step(0.5, fract(along * 1.5));
+            return mix(awning * 0.9 + 0.1, vec3(0.92), stripe * 0.6);
+        }
+        if (up > 0.35 && up < 2.9 && inBay > 0.08 && inBay < 0.92) {
+            glassShare = 1.0;
+            return mix(pane, vec3(0.75, 0.65, 0.45), 0.25 * hash(vec2(bay, building * 13.0)));
+        }
+        return base * 0.8;
+    }
+    float storey = floor((up - 4.0) / 3.0);
+    vec2 cell = vec2(fract(along / 3.0), fract((up - 4.0) / 3.0));
+    if (cell.x > 0.22 && cell.x < 0.78 && cell.y > 0.28 && cell.y < 0.82) {
+        glassShare = 1.0;
+        float lit = step(0.82, hash(vec2(floor(along / 3.0) + 40.0, storey + building * 170.0)));
+        return mix(pane, vec3(0.85, 0.78, 0.55), lit * 0.6);
+    }
+    return base * (1.0 - 0.15 * step(cell.y, 0.06));
+}
+#else
+vec3 material(vec3 base, vec3 n) { return base; }
+#endif
+
+// Two lookups of the compared map, each itself a blend of four
+// comparisons: a soft edge.
+float sunShadow() {
+    if (uShadowTexel <= 0.0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.3) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.3) * uShadowTexel, p.z));
+    return s * 0.5;
+}
+
+void main() {
+    float fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#if SURFACE == 8
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+#else
+    vec3 n = normalize(vNormal);
+    vec3 albedo = material(vColor.rgb, n);
+    float lambert = max(dot(n, uTowardsSun), 0.0);
+    float shade = lambert > 0.0 ? sunShadow() : 1.0;
+    vec3 lit = albedo * (uAmbient * (0.85 + 0.15 * n.y) + (1.0 - uAmbient) * lambert * shade);
+#if SURFACE == 5
+    float gloss = glassShare * 0.6;
+#elif SURFACE == 6
+    float gloss = 0.9;
+#elif SURFACE == 7
+    float gloss = 0.45;
+#elif SURFACE == 9
+    float gloss = 0.7;
+#else
+    float gloss = 0.0;
+#endif
+#if SURFACE >= 5
+    vec3 toEye = normalize(uEye - vWorld);
+    float spec = pow(max(dot(n, normalize(toEye + uTowardsSun)), 0.0), 48.0) * shade;
+    float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    lit += gloss * (spec * vec3(1.0, 0.97, 0.9) + fresnel * 0.35 * uFogColor);
+#endif
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+#endif
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uLight;
+void main() { gl_Position = uLight * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole viewport, at the far plane; each corner
+// carries its view ray, so the sky is a function of the direction seen.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uView;
+uniform mat4 uProjection;
+noperspective out vec3 vRay;
+void main() {
+    mat4 uInverseViewProjection = inverse(uProjection * uView);
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+noperspective in vec3 vRay;
+uniform vec3 uTowardsSun;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec3 d = normalize(vRay);
+    float up = max(d.y, 0.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
+    float sun = max(dot(d, uTowardsSun), 0.0);
+    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.18);
+    if (d.y > 0.01) {
+        vec2 uv = d.xz / (d.y + 0.08) * 1.6;
+        float c = noise(uv) * 0.55 + noise(uv * 2.3 + 5.0) * 0.3 + noise(uv * 5.1 + 9.0) * 0.15;
+        float cover = smoothstep(0.52, 0.78, c) * smoothstep(0.01, 0.2, d.y);
+        vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), smoothstep(0.55, 0.9, c));
+        sky = mix(sky, cloud, cover * 0.85);
+    }
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+}  // namespace busrun::shaders
