@@ -51,6 +51,9 @@ constexpr float kLetItDriveChance = 0.5f;
 constexpr int kDrivingWaitFactor = 4;
 constexpr float kWatchChance = 0.45f;
 constexpr std::string_view kEventLevelButton = "MenuPanel/EventsPlay";
+// The event round popup's play button: its round goes through the bus
+// selection into a level in the event mode.
+constexpr std::string_view kEventRoundButton = "m_RoundPopup/Play";
 constexpr float kCloseVideoChance = 0.35f;
 constexpr float kCloseAdChance = 0.75f;
 constexpr int kMinFramesAfter = 3;
@@ -297,11 +300,16 @@ private:
     std::string sceneName() const { return runtime_->activeScene() ? runtime_->activeScene()->name() : std::string(); }
     int levels() { return runtime_->settings().getInt(keys::Levels); }
 
+    static bool endsWith(const std::string& path, std::string_view end) {
+        return path.size() >= end.size() && path.compare(path.size() - end.size(), std::string::npos, end) == 0;
+    }
+
     // The way into a level the player last took in the menu.
     void noteRoute(const std::string& path) {
         if (path.find(std::string(names::LevelGrid) + "/") != std::string::npos) route_ = {GameMode::STORY_MODE, path};
         else if (path.find(names::BetStake) != std::string::npos) route_ = {GameMode::BET_MODE, path};
-        else if (path.size() >= kEventLevelButton.size() && path.compare(path.size() - kEventLevelButton.size(), std::string::npos, kEventLevelButton) == 0) {
+        else if (endsWith(path, kEventRoundButton)) route_ = {GameMode::EVENT_MODE, path};
+        else if (endsWith(path, kEventLevelButton)) {
             // The menu's event level runs in the event mode when the menu is in it, else as a story level.
             const GameModeManager* modes = GameModeManager::Instance.get();
             const bool event = modes && modes->m_gameMode == GameMode::EVENT_MODE;

@@ -33,6 +33,9 @@ constexpr float kButtonLabelSize = 30;
 constexpr float kButtonLabelMaxShare = 0.5f;  // of the button's height
 constexpr float kGlyphShare = 0.32f;          // glyph size against a round button's diameter
 constexpr float kTextShadowOffset = 2;
+// Text at least this light (relative luminance, 0 to 1) casts a shadow.
+constexpr float kShadowedTextLuminance = 0.5f;
+constexpr float kLumaRed = 0.2126f, kLumaGreen = 0.7152f, kLumaBlue = 0.0722f;
 constexpr float kEmptyFillAlpha = 0.25f;      // the unfilled part of a gauge, against its colour
 constexpr float kHoverHighlightAlpha = 0.18f;
 constexpr float kPressedShadeAlpha = 0.25f;
@@ -217,8 +220,9 @@ std::vector<std::string_view> wrapLines(const ImFont& font, float size, std::str
     return lines;
 }
 
-// Centred lines with a drop shadow, so that text stays readable over the
-// moving 3D picture.
+// Centred lines. Light text gets a drop shadow, so that it stays readable
+// over the moving 3D picture; dark text sits on light buttons and panels,
+// where a dark shadow would only blur it.
 void drawCentredText(ImDrawList& dl, const PixelRect& r, std::string_view text, float size, ImVec4 color,
                      float scale) {
     if (text.empty() || size <= 0) return;
@@ -226,13 +230,15 @@ void drawCentredText(ImDrawList& dl, const PixelRect& r, std::string_view text, 
     const std::vector<std::string_view> lines = wrapLines(font, size, text, r.width());
     const float lineHeight = size;
     float y = r.center().y - lineHeight * static_cast<float>(lines.size()) / 2;
+    const float luminance = kLumaRed * color.x + kLumaGreen * color.y + kLumaBlue * color.z;
+    const bool shadowed = luminance >= kShadowedTextLuminance;
     const float shadow = kTextShadowOffset * scale;
     for (std::string_view line : lines) {
         const char* b = line.data();
         const char* e = b + line.size();
         const float w = font.CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
         const ImVec2 pos{r.center().x - w / 2, y};
-        dl.AddText(&font, size, {pos.x + shadow, pos.y + shadow}, toU32(withAlpha(kShadow, color.w)), b, e);
+        if (shadowed) dl.AddText(&font, size, {pos.x + shadow, pos.y + shadow}, toU32(withAlpha(kShadow, color.w)), b, e);
         dl.AddText(&font, size, pos, toU32(color), b, e);
         y += lineHeight;
     }
