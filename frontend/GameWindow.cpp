@@ -29,8 +29,7 @@ namespace {
 constexpr const char* kTitle = "Bus Run";
 constexpr const char* kHeadlessHint =
     "Run the game without a window instead: busrun --headless --script assets/demo/drive-through.txt";
-constexpr double kFrameCap = 1.0 / 30.0;
-constexpr int kMultisamples = 4;  // longer real frames count as this much
+constexpr double kFrameCap = 1.0 / 30.0;  // longer real frames count as this much
 // How long the window tells where an F12 picture went.
 constexpr double kNoticeSeconds = 4;
 constexpr float kNoticeMargin = 24;
@@ -86,9 +85,11 @@ struct GameWindow::Impl {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        // Smoothed edges where the driver offers them; a plain window else.
-        if (!openWindow(kMultisamples)) openWindow(0);
+        // A plain window: the renderer smooths the scene's edges itself, where that is cheap.
+        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) fail("cannot open the game window");
+        context = SDL_GL_CreateContext(window);
         if (!context) fail("cannot create an OpenGL 3.3 core context");
         SDL_GL_MakeCurrent(window, context);
         SDL_GL_SetSwapInterval(options.script || !options.screenshotsAt.empty() ? 0 : 1);
@@ -99,25 +100,11 @@ struct GameWindow::Impl {
         ImGui_ImplSDL2_InitForOpenGL(window, context);
         ImGui_ImplOpenGL3_Init("#version 330");
         renderer = std::make_unique<Renderer>();
-        renderer->allowShadows(options.shadows);
+        if (options.shadows) renderer->setShadows(*options.shadows ? Renderer::Shadows::On : Renderer::Shadows::Off);
+        std::cerr << "busrun: " << renderer->describe() << '\n';
         audio = std::make_unique<AudioOut>();
         input = std::make_unique<InputMapper>();
         syncDevice();
-    }
-
-    // A window and its context with that many samples a pixel (0: none);
-    // false, with neither left open, when the driver refuses.
-    bool openWindow(int samples) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (window && context) return true;
-        if (samples == 0) return false;
-        if (window) SDL_DestroyWindow(window);
-        window = nullptr;
-        return false;
     }
 
     ~Impl() {

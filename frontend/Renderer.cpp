@@ -6,10 +6,15 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "frontend/CloudTexture.h"
+#include "frontend/Frustum.h"
+#include "frontend/GraphicsDriver.h"
 #include "frontend/Meshes.h"
 #include "frontend/RenderMath.h"
+#include "frontend/SceneTarget.h"
 #include "frontend/ShaderProgram.h"
 #include "frontend/ShadowMap.h"
 #include "frontend/WorldPrograms.h"
@@ -53,6 +58,9 @@ constexpr long long kShadowInterval = 2;
 // How far ahead of the main camera the shadow map's middle lies, as a share
 // of the map's reach: most of what the camera sees is ahead of it.
 constexpr float kShadowLead = 0.3f;
+// Edges smoothed with this many samples a pixel where the driver draws on
+// a graphics card; a software renderer pays for every sample, so it gets none.
+constexpr GLint kSceneSamples = 4;
 // Depth bias of the depth pass, against shadow acne on lit faces.
 constexpr float kShadowSlopeBias = 1.5f;
 constexpr float kShadowConstantBias = 2.0f;
@@ -73,6 +81,7 @@ struct DrawItem {
     float depth = 0;  // along the current camera's view, for sorting
     float radius = 0;
     bool castsShadow = false;
+    int order = 0;  // the material's place in the drawing order
 };
 
 // Consecutive instances of one material, mesh and winding: one draw call.
@@ -91,6 +100,7 @@ struct RunRange {
 struct CameraView {
     const Camera* camera = nullptr;
     Pose pose;
+    RunRange opaqueRuns;
     RunRange translucentRuns;
 };
 
@@ -106,6 +116,12 @@ Viewport viewportOf(const Camera& camera, int width, int height) {
     const auto x1 = static_cast<GLint>(std::lround((camera.viewportX + camera.viewportWidth) * w));
     const auto y1 = static_cast<GLint>(std::lround((camera.viewportY + camera.viewportHeight) * h));
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+Mat4 projectionOf(const Camera& camera, const Viewport& viewport) {
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    return camera.orthographic ? orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
+                               : perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
 }
 
 bool coversWindow(const Viewport& v, int width, int height) {
@@ -137,6 +153,42 @@ bool castsShadow(const Shape& shape) {
 
 bool isPerspective(const CameraView& view) { return !view.camera->orthographic; }
 
+// Near and standing things first, the ground last: what is drawn first
+// hides the pixels behind it from the dearer work of the later draws.
+int drawOrder(Shape::Surface surface) {
+    switch (surface) {
+        case Shape::Surface::Facade: return 1;
+        case Shape::Surface::Pavement: return 2;
+        case Shape::Surface::Marking: return 3;
+        case Shape::Surface::Asphalt: return 4;
+        case Shape::Surface::Grass: return 5;
+        default: return 0;
+    }
+}
+
+// By material, mesh and winding, so that each group is one draw call, and
+// in a group near to far.
+bool drawnBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.surface != b.surface) return a.surface < b.surface;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.depth < b.depth;
+}
+
+std::string rendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+
+GLint sceneSamples(bool software) {
+    if (software) return 0;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return std::min(most, kSceneSamples);
+}
+
 bool sameRun(const Run& run, const DrawItem& item) {
     return run.count > 0 && run.mesh == item.mesh && run.surface == item.surface && run.mirrored == item.mirrored;
 }
@@ -144,14 +196,19 @@ bool sameRun(const Run& run, const DrawItem& item) {
 }  // namespace
 
 struct SkyUniforms {
-    GLint view, projection, towardsSun, horizon, zenith;
+    GLint view, projection, towardsSun, horizon, zenith, clouds, cloudPeriod;
     explicit SkyUniforms(const ShaderProgram& p)
         : view(p.location("uView")), projection(p.location("uProjection")), towardsSun(p.location("uTowardsSun")),
-          horizon(p.location("uHorizon")), zenith(p.location("uZenith")) {}
+          horizon(p.location("uHorizon")), zenith(p.location("uZenith")), clouds(p.location("uClouds")),
+          cloudPeriod(p.location("uCloudPeriod")) {}
 };
 
 struct Renderer::Impl {
-    WorldPrograms programs;
+    std::string name = rendererName();
+    bool software = drawsOnProcessor(name);
+    SceneTarget target{sceneSamples(software)};
+    WorldPrograms programs{software};
+    CloudTexture clouds;
     ShaderProgram depthProgram{shaders::kDepthVertex, shaders::kDepthFragment};
     ShaderProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
     SkyUniforms skyUniforms{skyProgram};
@@ -164,17 +221,17 @@ struct Renderer::Impl {
     ShadowQuality shadowQuality = kShadowByQuality.back();
     bool shadowsThisFrame = false;
     bool shadowRedrawn = false;  // this frame draws the map again
-    bool shadowsAllowed = true;
+    Renderer::Shadows shadowChoice = Renderer::Shadows::ByQuality;
     long long frameNumber = 0;
 
     // Reused each frame so a frame allocates nothing once they have grown.
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> translucent;
     std::vector<DrawItem> casters;
+    std::vector<DrawItem> seen;  // by the camera whose runs are being built
     std::vector<CameraView> cameras;
     std::vector<Instance> instances;  // the frame's instance buffer
     std::vector<Run> runs;
-    RunRange opaqueRuns;
     RunRange casterRuns;
 
     Impl() {
@@ -189,9 +246,11 @@ struct Renderer::Impl {
     Impl& operator=(const Impl&) = delete;
 
     void gather(const Runtime& runtime);
+    bool shadowsWanted() const;
     void visit(const Object& object);
     void addShape(const Shape& shape, const Pose& pose);
-    void buildInstances();
+    void buildInstances(int width, int height);
+    float sightOf(const Camera& camera) const;
     RunRange appendRuns(const std::vector<DrawItem>& items);
     void sortTranslucent(const CameraView& view);
     void uploadInstances() const;
@@ -230,7 +289,7 @@ void Renderer::Impl::visit(const Object& object) {
         if (!posed) pose = worldPose(object.transform());
         posed = true;
         if (shape) addShape(*shape, pose);
-        else cameras.push_back({camera, pose, {}});
+        else cameras.push_back({camera, pose, {}, {}});
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i));
 }
@@ -242,7 +301,7 @@ void Renderer::Impl::addShape(const Shape& shape, const Pose& pose) {
                                        std::abs(scale.z)};
     DrawItem item{{modelMatrix(pose, scale), normalMatrix(pose.rotation, scale), shape.color, surface},
                   shape.kind, shape.surface, scale.x * scale.y * scale.z < 0, pose.position, 0, scale.length() * 0.5f,
-                  castsShadow(shape)};
+                  castsShadow(shape), drawOrder(shape.surface)};
     if (isTranslucent(shape)) {
         item.instance.color.a *= kTranslucentAlpha;
         translucent.push_back(item);
@@ -251,25 +310,40 @@ void Renderer::Impl::addShape(const Shape& shape, const Pose& pose) {
     }
 }
 
-// Opaque shapes grouped by mesh once for every camera; translucent ones in
-// each camera's back-to-front order, so every camera has its own runs.
-void Renderer::Impl::buildInstances() {
+// Every camera gets the runs of what it sees: its opaque shapes grouped
+// for few draw calls, its translucent ones back to front. The shadow map
+// gets the casters in its square.
+void Renderer::Impl::buildInstances(int width, int height) {
     instances.clear();
     runs.clear();
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.surface != b.surface) return a.surface < b.surface;
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.mirrored < b.mirrored;
-    });
-    opaqueRuns = appendRuns(opaque);
     casters.clear();
     if (shadowRedrawn)
         for (const DrawItem& item : opaque)
             if (item.castsShadow && shadow.covers(item.centre, item.radius)) casters.push_back(item);
     casterRuns = appendRuns(casters);
     for (CameraView& view : cameras) {
+        const Viewport viewport = viewportOf(*view.camera, width, height);
+        if (viewport.width == 0 || viewport.height == 0) continue;
+        const Frustum frustum(projectionOf(*view.camera, viewport) * viewMatrix(view.pose), view.pose.position,
+                              sightOf(*view.camera));
+        const Vec3 forward = view.pose.rotation * Vec3{0, 0, 1};
+        seen.clear();
+        for (const DrawItem& item : opaque) {
+            if (!frustum.sees(item.centre, item.radius)) continue;
+            seen.push_back(item);
+            seen.back().depth = dot(item.centre - view.pose.position, forward);
+        }
+        std::sort(seen.begin(), seen.end(), drawnBefore);
+        view.opaqueRuns = appendRuns(seen);
         sortTranslucent(view);
         view.translucentRuns = appendRuns(translucent);
     }
+}
+
+// A perspective camera sees as far as the fog lets anything through.
+float Renderer::Impl::sightOf(const Camera& camera) const {
+    if (camera.orthographic) return kNoFog;
+    return std::min(camera.farPlane, kFogEnd * sightShare);
 }
 
 RunRange Renderer::Impl::appendRuns(const std::vector<DrawItem>& items) {
@@ -318,7 +392,7 @@ void Renderer::Impl::drawCamera(const CameraView& view, int width, int height, b
     setCameraUniforms(view, viewport);
 
     glDisable(GL_BLEND);
-    drawRuns(opaqueRuns, true);
+    drawRuns(view.opaqueRuns, true);
     if (isPerspective(view)) drawSky(view, viewport);
     if (view.translucentRuns.begin == view.translucentRuns.end) return;
     glEnable(GL_BLEND);
@@ -327,12 +401,6 @@ void Renderer::Impl::drawCamera(const CameraView& view, int width, int height, b
     drawRuns(view.translucentRuns, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-}
-
-Mat4 projectionOf(const Camera& camera, const Viewport& viewport) {
-    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
-    return camera.orthographic ? orthographic(camera.orthographicSize, aspect, camera.nearPlane, camera.farPlane)
-                               : perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane);
 }
 
 void Renderer::Impl::setCameraUniforms(const CameraView& view, const Viewport& viewport) const {
@@ -365,7 +433,7 @@ const CameraView* Renderer::Impl::mainCamera(int width, int height) const {
 void Renderer::Impl::aimShadow(int width, int height) {
     const CameraView* main = mainCamera(width, height);
     const bool had = shadowsThisFrame;
-    shadowsThisFrame = main && shadowsAllowed && shadowQuality.texels > 0;
+    shadowsThisFrame = main && shadowsWanted();
     ++frameNumber;
     shadowRedrawn = shadowsThisFrame && (!had || frameNumber % kShadowInterval == 0 || shadow.texels() != shadowQuality.texels);
     if (!shadowRedrawn) return;
@@ -402,6 +470,8 @@ void Renderer::Impl::drawSky(const CameraView& view, const Viewport& viewport) c
     ShaderProgram::set(skyUniforms.towardsSun, normalized(kTowardsSun));
     ShaderProgram::set(skyUniforms.horizon, kHorizon);
     ShaderProgram::set(skyUniforms.zenith, kZenith);
+    ShaderProgram::set(skyUniforms.clouds, WorldPrograms::kCloudUnit);
+    ShaderProgram::set(skyUniforms.cloudPeriod, static_cast<float>(CloudTexture::kPeriod));
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -416,7 +486,7 @@ void Renderer::Impl::drawSky(const CameraView& view, const Viewport& viewport) c
 void Renderer::Impl::drawRuns(RunRange range, bool lit) const {
     for (std::size_t i = range.begin; i < range.end; ++i) {
         const Run& run = runs[i];
-        if (lit && (i == range.begin || runs[i - 1].surface != run.surface)) programs.use(run.surface);
+        if (lit && (i == range.begin || runs[i - 1].surface != run.surface)) programs.use(run.surface, shadowsThisFrame);
         const GpuMesh& mesh = *meshes.find(run.mesh);
         glBindVertexArray(mesh.vao);
         Meshes::pointInstances(instanceBuffer, run.first);
@@ -438,7 +508,31 @@ void Renderer::setQualityLevel(int level) {
     impl_->shadowQuality = kShadowByQuality[index];
 }
 
-void Renderer::allowShadows(bool allowed) { impl_->shadowsAllowed = allowed; }
+void Renderer::setShadows(Shadows choice) { impl_->shadowChoice = choice; }
+
+// A software renderer shades every pixel on the processor: there the sun's
+// shadows cost more frames than they are worth, unless the player asks.
+bool Renderer::Impl::shadowsWanted() const {
+    switch (shadowChoice) {
+        case Shadows::Off: return false;
+        case Shadows::On: return true;
+        case Shadows::ByQuality: break;
+    }
+    return !software && shadowQuality.texels > 0;
+}
+
+std::string Renderer::describe() const {
+    const Impl& r = *impl_;
+    std::string text = "drawing with " + (r.name.empty() ? std::string("an unnamed renderer") : r.name);
+    if (!r.software) return text + ": full materials, " + std::to_string(r.target.samples()) + " samples a pixel";
+    text += ", which draws on the processor: the frugal preset (plain materials, no multisampling, ";
+    switch (r.shadowChoice) {
+        case Shadows::On: return text + "shadows on as asked)";
+        case Shadows::Off: return text + "no shadows)";
+        case Shadows::ByQuality: break;
+    }
+    return text + "no shadows; --shadows turns them on)";
+}
 
 void Renderer::draw(const Runtime& runtime, int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -446,14 +540,19 @@ void Renderer::draw(const Runtime& runtime, int width, int height) {
     r.gather(runtime);
     r.aimShadow(width, height);
     if (!r.cameras.empty()) {
-        r.buildInstances();
+        r.buildInstances(width, height);
         r.uploadInstances();
     }
     if (r.shadowRedrawn) r.drawShadowMap();
+    r.target.begin(width, height);
     r.clearWindow(width, height);
-    if (r.cameras.empty()) return;
+    if (r.cameras.empty()) {
+        r.target.end();
+        return;
+    }
     r.shadow.bindTexture(GL_TEXTURE0 + WorldPrograms::kShadowUnit);
     r.programs.bindNoise();
+    r.clouds.bind(GL_TEXTURE0 + WorldPrograms::kCloudUnit);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -470,6 +569,7 @@ void Renderer::draw(const Runtime& runtime, int width, int height) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glUseProgram(0);
+    r.target.end();
 }
 
 }  // namespace busrun

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/GreyTexture.h"
 #include "frontend/WorldShaders.h"
 
 namespace busrun {
@@ -13,8 +14,10 @@ constexpr int kSurfaceCount = static_cast<int>(Shape::Surface::Metal) + 1;
 constexpr int kNoiseTexels = 256;  // as the shaders' kNoiseSize
 constexpr std::uint32_t kNoiseSeed = 1234567;
 
-std::string fragmentSource(int surface) {
-    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n" + shaders::kWorldFragment;
+// The lines every world source starts with: the version and the variant.
+std::string preamble(int surface, bool frugal, bool shadows) {
+    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n#define FRUGAL " + (frugal ? "1" : "0") +
+           "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n";
 }
 
 // A fixed sequence of random bytes, the same every run: the town's
@@ -33,28 +36,21 @@ std::vector<std::uint8_t> noiseTexels() {
 
 }  // namespace
 
-WorldPrograms::WorldPrograms() {
-    for (int surface = 0; surface < kSurfaceCount; ++surface) {
-        const std::string fragment = fragmentSource(surface);
-        auto program = std::make_unique<ShaderProgram>(shaders::kWorldVertex, fragment.c_str());
-        const ShaderProgram& p = *program;
-        uniforms_.push_back({p.location("uView"), p.location("uProjection"), p.location("uLight"),
-                             p.location("uTowardsSun"), p.location("uAmbient"), p.location("uFogColor"),
-                             p.location("uFogRange"), p.location("uEye"), p.location("uShadowMap"),
-                             p.location("uNoise"), p.location("uShadowTexel")});
-        programs_.push_back(std::move(program));
-    }
-    const std::vector<std::uint8_t> texels = noiseTexels();
-    glGenTextures(1, &noise_);
-    glBindTexture(GL_TEXTURE_2D, noise_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseTexels, kNoiseTexels, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
+WorldPrograms::WorldPrograms(bool frugal) {
+    for (const bool shadows : {false, true})
+        for (int surface = 0; surface < kSurfaceCount; ++surface) {
+            const std::string head = preamble(surface, frugal, shadows);
+            const std::string vertex = head + shaders::kWorldVertex;
+            const std::string fragment = head + shaders::kWorldFragment;
+            auto program = std::make_unique<ShaderProgram>(vertex.c_str(), fragment.c_str());
+            const ShaderProgram& p = *program;
+            uniforms_.push_back({p.location("uView"), p.location("uProjection"), p.location("uLight"),
+                                 p.location("uTowardsSun"), p.location("uAmbient"), p.location("uFogColor"),
+                                 p.location("uFogRange"), p.location("uEye"), p.location("uShadowMap"),
+                                 p.location("uNoise"), p.location("uShadowTexel")});
+            programs_.push_back(std::move(program));
+        }
+    noise_ = makeGreyTexture(kNoiseTexels, noiseTexels());
 }
 
 WorldPrograms::~WorldPrograms() { glDeleteTextures(1, &noise_); }
@@ -78,9 +74,10 @@ void WorldPrograms::setFrame(const WorldFrame& f) const {
     glUseProgram(0);
 }
 
-void WorldPrograms::use(Shape::Surface surface) const {
-    const auto index = static_cast<std::size_t>(surface);
-    programs_[index < programs_.size() ? index : 0]->use();
+void WorldPrograms::use(Shape::Surface surface, bool shadows) const {
+    auto index = static_cast<std::size_t>(surface);
+    if (index >= static_cast<std::size_t>(kSurfaceCount)) index = 0;
+    programs_[shadows ? index + kSurfaceCount : index]->use();
 }
 
 void WorldPrograms::bindNoise() const {

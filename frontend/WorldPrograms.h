@@ -1,5 +1,6 @@
 #pragma once
-// The lit programs of the world, one per material (Shape::Surface), and
+// The lit programs of the world, two per material (Shape::Surface), with and
+// without the sun's shadow, and
 // what they share: the camera, the sun, the fog, the shadow map and the
 // square of noise the materials are painted with.
 
@@ -30,22 +31,27 @@ class WorldPrograms {
 public:
     static constexpr GLint kShadowUnit = 1;
     static constexpr GLint kNoiseUnit = 2;
+    static constexpr GLint kCloudUnit = 3;  // the sky's, beside the world's
 
-    WorldPrograms();
+    // frugal: the materials' cheaper forms, for renderers that shade every
+    // pixel on the processor: fewer noise lookups, one shadow lookup, no gloss.
+    explicit WorldPrograms(bool frugal);
     ~WorldPrograms();
     WorldPrograms(const WorldPrograms&) = delete;
     WorldPrograms& operator=(const WorldPrograms&) = delete;
 
     // Sets the frame on every program; leaves none in use.
     void setFrame(const WorldFrame& frame) const;
-    void use(Shape::Surface surface) const;
+    // The surface's program with or without the shadow lookup.
+    void use(Shape::Surface surface, bool shadows) const;
     void bindNoise() const;
 
 private:
     struct Uniforms {
         GLint view, projection, light, towardsSun, ambient, fogColor, fogRange, eye, shadowMap, noise, shadowTexel;
     };
-    std::vector<std::unique_ptr<ShaderProgram>> programs_;  // by Shape::Surface
+    // By Shape::Surface, without shadows, then the same with them.
+    std::vector<std::unique_ptr<ShaderProgram>> programs_;
     std::vector<Uniforms> uniforms_;
     GLuint noise_ = 0;
 };

@@ -5,7 +5,9 @@ namespace busrun::shaders {
 // The attribute locations are the ones the meshes set up. iSurface holds
 // the material number and the shape's size in metres, so patterns keep
 // their scale however large the shape.
-const char* const kWorldVertex = R"(#version 330 core
+// The frugal path lights each corner instead of each pixel: on the flat
+// faces the town is built of that is the same light for far less work.
+const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -15,18 +17,30 @@ layout(location = 10) in vec4 iSurface;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uLight;
+uniform vec3 uTowardsSun;
+uniform float uAmbient;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec4 vShadow;
 out float vDistance;
+out float vAmbientLight;  // the frugal path's: ambient share at this corner
+out float vSunLight;      // and the sun's, before shadow
 flat out vec4 vColor;
 flat out vec4 vSurface;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec4 eye = uView * world;
     vNormal = iNormalMatrix * aNormal;
+#if FRUGAL
+    vNormal = normalize(vNormal);
+    vAmbientLight = uAmbient * (0.85 + 0.15 * vNormal.y);
+    vSunLight = (1.0 - uAmbient) * max(dot(vNormal, uTowardsSun), 0.0);
+#else
+    vAmbientLight = 0.0;
+    vSunLight = 0.0;
+#endif
     vWorld = world.xyz;
     vLocal = aPosition * iSurface.yzw;
     vLocalNormal = aNormal;
@@ -48,6 +62,8 @@ in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec4 vShadow;
 in float vDistance;
+in float vAmbientLight;
+in float vSunLight;
 flat in vec4 vColor;
 flat in vec4 vSurface;
 uniform vec3 uTowardsSun;
@@ -66,12 +82,18 @@ float hash(vec2 cell) { return texture(uNoise, (cell + 0.5) / kNoiseSize).r; }
 // Distance to the nearest joint of a grid of cells this size, in cells.
 float joint(vec2 p) { vec2 f = abs(fract(p) - 0.5); return 0.5 - max(f.x, f.y); }
 
-#if SURFACE == 1
+#if SURFACE == 1 && FRUGAL
+vec3 material(vec3 base, vec3 n) { return base * (0.8 + 0.32 * noise(vWorld.xz * 3.0)); }
+#elif SURFACE == 1
 vec3 material(vec3 base, vec3 n) {
     float grain = noise(vWorld.xz * 7.0) * 0.6 + noise(vWorld.xz * 0.35) * 0.4;
     float speck = step(0.9, hash(floor(vWorld.xz * 35.0)));
     float patch = smoothstep(0.6, 0.7, noise(vWorld.xz * 0.08 + 3.1)) * 0.08;
     return base * (0.8 + 0.32 * grain - patch) + vec3(speck * 0.05);
+}
+#elif SURFACE == 2 && FRUGAL
+vec3 material(vec3 base, vec3 n) {
+    return mix(base, vec3(0.3, 0.3, 0.32), smoothstep(0.45, 0.85, noise(vWorld.xz * 2.3)) * 0.6);
 }
 #elif SURFACE == 2
 vec3 material(vec3 base, vec3 n) {
@@ -89,6 +111,12 @@ vec3 material(vec3 base, vec3 n) {
     float along = abs(n.x) > 0.5 ? vWorld.z : vWorld.x;
     float stone = smoothstep(0.0, 0.03, 0.5 - abs(fract(along) - 0.5));
     return base * 1.12 * mix(0.75, 1.0, stone) * (0.95 + 0.1 * hash(vec2(floor(along), 7.0)));
+}
+#elif SURFACE == 4 && FRUGAL
+vec3 material(vec3 base, vec3 n) {
+    float broad = noise(vWorld.xz * 0.5);
+    vec3 dry = vec3(base.r * 1.35 + 0.06, base.g * 1.05, base.b * 0.7);
+    return mix(base, dry, smoothstep(0.5, 0.8, broad) * 0.6) * (0.85 + 0.25 * broad);
 }
 #elif SURFACE == 4
 vec3 material(vec3 base, vec3 n) {
@@ -144,19 +172,31 @@ vec3 material(vec3 base, vec3 n) { return base; }
 #endif
 
 // Two lookups of the compared map, each itself a blend of four
-// comparisons: a soft edge.
+// comparisons: a soft edge. The frugal path makes do with one.
 float sunShadow() {
+#if !SHADOWS
+    return 1.0;
+#else
     if (uShadowTexel <= 0.0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if FRUGAL
+    return texture(uShadowMap, p);
+#else
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.3) * uShadowTexel, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.3) * uShadowTexel, p.z));
     return s * 0.5;
+#endif
+#endif
 }
 
 void main() {
     float fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-#if SURFACE == 8
+#if FRUGAL && SURFACE != 8
+    vec3 albedo = material(vColor.rgb, vNormal);
+    float shade = vSunLight > 0.0 ? sunShadow() : 1.0;
+    fragColor = vec4(mix(albedo * (vAmbientLight + vSunLight * shade), uFogColor, fog), vColor.a);
+#elif SURFACE == 8
     fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
 #else
     vec3 n = normalize(vNormal);
@@ -218,13 +258,9 @@ noperspective in vec3 vRay;
 uniform vec3 uTowardsSun;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+uniform sampler2D uClouds;
+uniform float uCloudPeriod;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
 void main() {
     vec3 d = normalize(vRay);
     float up = max(d.y, 0.0);
@@ -233,7 +269,7 @@ void main() {
     sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.18);
     if (d.y > 0.01) {
         vec2 uv = d.xz / (d.y + 0.08) * 1.6;
-        float c = noise(uv) * 0.55 + noise(uv * 2.3 + 5.0) * 0.3 + noise(uv * 5.1 + 9.0) * 0.15;
+        float c = texture(uClouds, uv / uCloudPeriod).r;
         float cover = smoothstep(0.52, 0.78, c) * smoothstep(0.01, 0.2, d.y);
         vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0), smoothstep(0.55, 0.9, c));
         sky = mix(sky, cloud, cover * 0.85);

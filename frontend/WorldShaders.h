@@ -5,9 +5,10 @@
 
 namespace busrun::shaders {
 
+// Both without their first lines: "#version 330 core", "#define SURFACE n"
+// (n a Shape::Surface), "#define FRUGAL f" and "#define SHADOWS s" (f, s 0
+// or 1) go before them.
 extern const char* const kWorldVertex;
-// Without its first lines: "#version 330 core" and "#define SURFACE n"
-// go before it, n a Shape::Surface.
 extern const char* const kWorldFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
