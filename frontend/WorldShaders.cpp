@@ -264,9 +264,17 @@ out vec4 fragColor;
 void main() {
     vec3 d = normalize(vRay);
     float up = max(d.y, 0.0);
-    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
-    float sun = max(dot(d, uTowardsSun), 0.0);
-    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.18);
+    float rise = sqrt(up);
+    rise *= sqrt(sqrt(rise));  // up to the power 0.625, without pow
+    vec3 sky = mix(uHorizon, uZenith, rise);
+    // The sun's disc and glow, its 600th and 12th powers by squaring: far
+    // cheaper than pow where every pixel is shaded on the processor.
+    float s = max(dot(d, uTowardsSun), 0.0);
+    float s4 = s * s; s4 *= s4;
+    float s8 = s4 * s4, s16 = s8 * s8;
+    float s64 = s16 * s16; s64 *= s64;
+    float s512 = s64 * s64; s512 *= s512; s512 *= s512;
+    sky += vec3(1.0, 0.9, 0.7) * (s512 * s64 * s16 * s8 * 2.0 + s8 * s4 * 0.18);
     if (d.y > 0.01) {
         vec2 uv = d.xz / (d.y + 0.08) * 1.6;
         float c = texture(uClouds, uv / uCloudPeriod).r;
