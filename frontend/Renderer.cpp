@@ -12,6 +12,7 @@
 #include "frontend/CloudTexture.h"
 #include "frontend/Frustum.h"
 #include "frontend/GraphicsDriver.h"
+#include "frontend/GraphicsPreset.h"
 #include "frontend/Meshes.h"
 #include "frontend/RenderMath.h"
 #include "frontend/SceneTarget.h"
@@ -205,12 +206,14 @@ struct SkyUniforms {
 
 struct Renderer::Impl {
     std::string name = rendererName();
-    bool software = drawsOnProcessor(name);
+    GraphicsPreset preset = choosePreset(name, usableCores());
+    bool software = preset != GraphicsPreset::Full;
     SceneTarget target{sceneSamples(software)};
-    WorldPrograms programs{software};
+    WorldPrograms programs{preset};
     CloudTexture clouds;
     ShaderProgram depthProgram{shaders::kDepthVertex, shaders::kDepthFragment};
-    ShaderProgram skyProgram{shaders::kSkyVertex, shaders::kSkyFragment};
+    ShaderProgram skyProgram{(shaders::skyPreamble(preset) + shaders::kSkyVertex).c_str(),
+                             (shaders::skyPreamble(preset) + shaders::kSkyFragment).c_str()};
     SkyUniforms skyUniforms{skyProgram};
     GLint depthLight = depthProgram.location("uLight");
     Meshes meshes;
@@ -476,7 +479,7 @@ void Renderer::Impl::drawSky(const CameraView& view, const Viewport& viewport) c
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, shaders::skyCorners(preset));
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -525,7 +528,11 @@ std::string Renderer::describe() const {
     const Impl& r = *impl_;
     std::string text = "drawing with " + (r.name.empty() ? std::string("an unnamed renderer") : r.name);
     if (!r.software) return text + ": full materials, " + std::to_string(r.target.samples()) + " samples a pixel";
-    text += ", which draws on the processor: the frugal preset (plain materials, no multisampling, ";
+    if (r.preset == GraphicsPreset::Plain)
+        text += ", which draws on the processor, on " + std::to_string(usableCores()) +
+                " cores (two or fewer): the plain preset (plain colours, a sky without clouds, no multisampling, ";
+    else
+        text += ", which draws on the processor: the frugal preset (plain materials, no multisampling, ";
     switch (r.shadowChoice) {
         case Shadows::On: return text + "shadows on as asked)";
         case Shadows::Off: return text + "no shadows)";

@@ -15,9 +15,9 @@ constexpr int kNoiseTexels = 256;  // as the shaders' kNoiseSize
 constexpr std::uint32_t kNoiseSeed = 1234567;
 
 // The lines every world source starts with: the version and the variant.
-std::string preamble(int surface, bool frugal, bool shadows) {
-    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n#define FRUGAL " + (frugal ? "1" : "0") +
-           "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n";
+std::string preamble(int surface, GraphicsPreset preset, bool shadows) {
+    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n" + shaders::presetDefines(preset) +
+           "#define SHADOWS " + (shadows ? "1" : "0") + "\n";
 }
 
 // A fixed sequence of random bytes, the same every run: the town's
@@ -36,10 +36,10 @@ std::vector<std::uint8_t> noiseTexels() {
 
 }  // namespace
 
-WorldPrograms::WorldPrograms(bool frugal) {
+WorldPrograms::WorldPrograms(GraphicsPreset preset) {
     for (const bool shadows : {false, true})
         for (int surface = 0; surface < kSurfaceCount; ++surface) {
-            const std::string head = preamble(surface, frugal, shadows);
+            const std::string head = preamble(surface, preset, shadows);
             const std::string vertex = head + shaders::kWorldVertex;
             const std::string fragment = head + shaders::kWorldFragment;
             auto program = std::make_unique<ShaderProgram>(vertex.c_str(), fragment.c_str());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/GraphicsPreset.h"
 #include "frontend/RenderMath.h"
 #include "frontend/ShaderProgram.h"
 #include "platform/Color.h"
@@ -33,9 +34,10 @@ public:
     static constexpr GLint kNoiseUnit = 2;
     static constexpr GLint kCloudUnit = 3;  // the sky's, beside the world's
 
-    // frugal: the materials' cheaper forms, for renderers that shade every
-    // pixel on the processor: fewer noise lookups, one shadow lookup, no gloss.
-    explicit WorldPrograms(bool frugal);
+    // Frugal and Plain: the materials' cheaper forms, for renderers that
+    // shade every pixel on the processor: fewer noise lookups, one shadow
+    // lookup, no gloss; Plain the plainest of all.
+    explicit WorldPrograms(GraphicsPreset preset);
     ~WorldPrograms();
     WorldPrograms(const WorldPrograms&) = delete;
     WorldPrograms& operator=(const WorldPrograms&) = delete;

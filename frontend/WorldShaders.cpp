@@ -2,6 +2,28 @@
 
 namespace busrun::shaders {
 
+std::string presetDefines(GraphicsPreset preset) {
+    const bool frugal = preset != GraphicsPreset::Full, plain = preset == GraphicsPreset::Plain;
+    return std::string("#define FRUGAL ") + (frugal ? "1" : "0") + "\n#define PLAIN " + (plain ? "1" : "0") +
+           "\n#define CLOUDS " + (plain ? "0" : "1") + "\n";
+}
+
+namespace {
+
+// The frugal sky's grid over the viewport: cells some fifty pixels across
+// in a window of 1280 by 720, fine enough for the gradient and the glow.
+constexpr int kSkyColumns = 24;
+constexpr int kSkyRows = 16;
+
+}  // namespace
+
+std::string skyPreamble(GraphicsPreset preset) {
+    return "#version 330 core\n" + presetDefines(preset) + "#define SKY_COLUMNS " + std::to_string(kSkyColumns) +
+           "\n#define SKY_ROWS " + std::to_string(kSkyRows) + "\n";
+}
+
+int skyCorners(GraphicsPreset preset) { return preset == GraphicsPreset::Full ? 3 : kSkyColumns * kSkyRows * 6; }
+
 // The attribute locations are the ones the meshes set up. iSurface holds
 // the material number and the shape's size in metres, so patterns keep
 // their scale however large the shape.
@@ -82,7 +104,26 @@ float hash(vec2 cell) { return texture(uNoise, (cell + 0.5) / kNoiseSize).r; }
 // Distance to the nearest joint of a grid of cells this size, in cells.
 float joint(vec2 p) { vec2 f = abs(fract(p) - 0.5); return 0.5 - max(f.x, f.y); }
 
-#if SURFACE == 1 && FRUGAL
+#if PLAIN && SURFACE == 5
+// The walls' grid of windows, shop windows at the foot, without the
+// painted details: no lookups, a handful of comparisons.
+vec3 material(vec3 base, vec3 n) {
+    vec3 ln = vLocalNormal;
+    if (abs(ln.y) > 0.5) return base * 0.85;
+    vec3 size = vSurface.yzw;
+    bool across = abs(ln.x) > 0.5;
+    float along = across ? vLocal.z : vLocal.x;
+    float margin = (across ? size.z : size.x) * 0.5 - 0.5 - abs(along);
+    float up = vLocal.y + size.y * 0.5;
+    vec2 cell = up < 4.0 ? vec2(fract(along / 4.5), up / 4.0) : vec2(fract(along / 3.0), fract((up - 4.0) / 3.0));
+    vec2 low = up < 4.0 ? vec2(0.08, 0.09) : vec2(0.22, 0.28);
+    vec2 high = up < 4.0 ? vec2(0.92, 0.72) : vec2(0.78, 0.82);
+    bool pane = all(greaterThan(cell, low)) && all(lessThan(cell, high)) && margin > 0.0 && size.y - up > 0.8;
+    return pane ? vec3(0.3, 0.4, 0.52) : base;
+}
+#elif PLAIN
+vec3 material(vec3 base, vec3 n) { return base; }
+#elif SURFACE == 1 && FRUGAL
 vec3 material(vec3 base, vec3 n) { return base * (0.8 + 0.32 * noise(vWorld.xz * 3.0)); }
 #elif SURFACE == 1
 vec3 material(vec3 base, vec3 n) {
@@ -237,30 +278,81 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the whole viewport, at the far plane; each corner
-// carries its view ray, so the sky is a function of the direction seen.
-const char* const kSkyVertex = R"(#version 330 core
+// The sky as a function of the direction seen. The full form is one
+// triangle over the whole viewport whose corners carry their view rays, and
+// works the colour out per pixel. The frugal form lays a grid of cells over
+// the viewport and works the gradient, the sun's glow and where the clouds
+// lie out at the grid's corners only: a pixel then blends what its corners
+// found, with at most one lookup of the clouds' square.
+const char* const kSkyVertex = R"(
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform vec3 uTowardsSun;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform float uCloudPeriod;
+#if FRUGAL
+const int kColumns = SKY_COLUMNS;
+const int kRows = SKY_ROWS;
+out vec3 vSky;
+out vec2 vCloudAt;
+out float vCloudFade;
+#else
 noperspective out vec3 vRay;
+#endif
+vec3 rayThrough(vec2 corner) {
+    mat4 inverseViewProjection = inverse(uProjection * uView);
+    vec4 nearPoint = inverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = inverseViewProjection * vec4(corner, 1.0, 1.0);
+    return farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+}
 void main() {
-    mat4 uInverseViewProjection = inverse(uProjection * uView);
+#if FRUGAL
+    // Six corners a cell, two triangles; cells row by row.
+    const int kCornerX[6] = int[6](0, 1, 1, 0, 1, 0);
+    const int kCornerY[6] = int[6](0, 0, 1, 0, 1, 1);
+    int cell = gl_VertexID / 6, k = gl_VertexID % 6;
+    vec2 grid = vec2(float(cell % kColumns + kCornerX[k]), float(cell / kColumns + kCornerY[k]));
+    vec2 corner = grid / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+    vec3 d = normalize(rayThrough(corner));
+    float up = max(d.y, 0.0);
+    float rise = sqrt(up);
+    rise *= sqrt(sqrt(rise));  // up to the power 0.625, without pow
+    float s = max(dot(d, uTowardsSun), 0.0);
+    float s4 = s * s; s4 *= s4;
+    vSky = mix(uHorizon, uZenith, rise) + vec3(1.0, 0.9, 0.7) * (s4 * s4 * s4 * 0.18);
+    vCloudAt = d.xz / (max(d.y, 0.0) + 0.08) * 1.6 / uCloudPeriod;
+    vCloudFade = CLOUDS * 0.85 * smoothstep(0.01, 0.2, d.y);
+#else
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    vRay = rayThrough(corner);
+#endif
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-noperspective in vec3 vRay;
+const char* const kSkyFragment = R"(
 uniform vec3 uTowardsSun;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform sampler2D uClouds;
 uniform float uCloudPeriod;
 out vec4 fragColor;
+#if FRUGAL
+in vec3 vSky;
+in vec2 vCloudAt;
+in float vCloudFade;
+void main() {
+#if CLOUDS
+    float c = texture(uClouds, vCloudAt).r;
+    float cover = smoothstep(0.52, 0.78, c) * vCloudFade;
+    fragColor = vec4(mix(vSky, vec3(0.78, 0.8, 0.84) + 0.22 * smoothstep(0.55, 0.9, c), cover), 1.0);
+#else
+    fragColor = vec4(vSky, 1.0);
+#endif
+}
+#else
+noperspective in vec3 vRay;
 void main() {
     vec3 d = normalize(vRay);
     float up = max(d.y, 0.0);
@@ -284,6 +376,7 @@ void main() {
     }
     fragColor = vec4(sky, 1.0);
 }
+#endif
 )";
 
 }  // namespace busrun::shaders
