@@ -11,7 +11,6 @@
 
 #include "frontend/CloudTexture.h"
 #include "frontend/Frustum.h"
-#include "frontend/GraphicsDriver.h"
 #include "frontend/GraphicsPreset.h"
 #include "frontend/Meshes.h"
 #include "frontend/RenderMath.h"

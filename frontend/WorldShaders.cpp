@@ -4,25 +4,25 @@ namespace busrun::shaders {
 
 std::string presetDefines(GraphicsPreset preset) {
     const bool frugal = preset != GraphicsPreset::Full, plain = preset == GraphicsPreset::Plain;
-    return std::string("#define FRUGAL ") + (frugal ? "1" : "0") + "\n#define PLAIN " + (plain ? "1" : "0") +
-           "\n#define CLOUDS " + (plain ? "0" : "1") + "\n";
+    return std::string("#define FRUGAL ") + (frugal ? "1" : "0") + "\n#define PLAIN " + (plain ? "1" : "0") + "\n";
 }
 
 namespace {
 
-// The frugal sky's grid over the viewport: cells some fifty pixels across
-// in a window of 1280 by 720, fine enough for the gradient and the glow.
-constexpr int kSkyColumns = 24;
-constexpr int kSkyRows = 16;
+// The plain sky's grid over the viewport: a few large cells, enough for
+// the gradient and the glow.
+constexpr int kSkyColumns = 8;
+constexpr int kSkyRows = 6;
 
 }  // namespace
 
 std::string skyPreamble(GraphicsPreset preset) {
-    return "#version 330 core\n" + presetDefines(preset) + "#define SKY_COLUMNS " + std::to_string(kSkyColumns) +
-           "\n#define SKY_ROWS " + std::to_string(kSkyRows) + "\n";
+    const bool grid = preset == GraphicsPreset::Plain;
+    return std::string("#version 330 core\n#define SKY_GRID ") + (grid ? "1" : "0") + "\n#define SKY_COLUMNS " +
+           std::to_string(kSkyColumns) + "\n#define SKY_ROWS " + std::to_string(kSkyRows) + "\n";
 }
 
-int skyCorners(GraphicsPreset preset) { return preset == GraphicsPreset::Full ? 3 : kSkyColumns * kSkyRows * 6; }
+int skyCorners(GraphicsPreset preset) { return preset == GraphicsPreset::Plain ? kSkyColumns * kSkyRows * 6 : 3; }
 
 // The attribute locations are the ones the meshes set up. iSurface holds
 // the material number and the shape's size in metres, so patterns keep
@@ -51,7 +51,16 @@ out float vAmbientLight;  // the frugal path's: ambient share at this corner
 out float vSunLight;      // and the sun's, before shadow
 flat out vec4 vColor;
 flat out vec4 vSurface;
+#if SURFACE == 5
+// A building's own random number, from its size: the same at every corner,
+// so worked out there and not at every pixel.
+uniform sampler2D uNoise;
+flat out float vBuilding;
+#endif
 void main() {
+#if SURFACE == 5
+    vBuilding = textureLod(uNoise, (mod(floor(iSurface.yw * 3.0), 256.0) + 0.5) / 256.0, 0.0).r;
+#endif
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec4 eye = uView * world;
     vNormal = iNormalMatrix * aNormal;
@@ -88,6 +97,9 @@ in float vAmbientLight;
 in float vSunLight;
 flat in vec4 vColor;
 flat in vec4 vSurface;
+#if SURFACE == 5
+flat in float vBuilding;
+#endif
 uniform vec3 uTowardsSun;
 uniform float uAmbient;
 uniform vec3 uFogColor;
@@ -175,7 +187,11 @@ vec3 material(vec3 base, vec3 n) {
     if (ln.y > 0.5) {
         vec2 edge = size.xz * 0.5 - abs(vLocal.xz);
         float parapet = 1.0 - step(0.45, min(edge.x, edge.y));
+#if FRUGAL
+        vec3 roof = vec3(0.33, 0.32, 0.31);
+#else
         vec3 roof = vec3(0.33, 0.32, 0.31) * (0.85 + 0.3 * noise(vWorld.xz * 1.7));
+#endif
         return mix(roof, base * 0.85, parapet);
     }
     if (ln.y < -0.5) return base;
@@ -183,7 +199,7 @@ vec3 material(vec3 base, vec3 n) {
     float wallWidth = abs(ln.x) > 0.5 ? size.z : size.x;
     float up = vLocal.y + size.y * 0.5;
     if (abs(along) > wallWidth * 0.5 - 0.5 || size.y - up < 0.8) return base;
-    float building = hash(mod(floor(size.xz * 3.0), kNoiseSize));
+    float building = vBuilding;
     vec3 pane = mix(vec3(0.16, 0.22, 0.3), vec3(0.45, 0.58, 0.7), 0.3 + 0.5 * clamp(n.y + 0.3, 0.0, 1.0));
     if (up < 4.0) {
         float bay = floor(along / 4.5);
@@ -278,25 +294,23 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky as a function of the direction seen. The full form is one
+// The sky as a function of the direction seen. Its usual form is one
 // triangle over the whole viewport whose corners carry their view rays, and
-// works the colour out per pixel. The frugal form lays a grid of cells over
-// the viewport and works the gradient, the sun's glow and where the clouds
-// lie out at the grid's corners only: a pixel then blends what its corners
-// found, with at most one lookup of the clouds' square.
+// works the colour out per pixel. The plain preset's lays a coarse grid of
+// cells over the viewport and works the gradient and the sun's glow out at
+// the grid's corners only, without clouds: a pixel just blends what its
+// corners found. (A fine grid of small triangles costs a software renderer
+// on many cores more than the pixels it saves.)
 const char* const kSkyVertex = R"(
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec3 uTowardsSun;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-uniform float uCloudPeriod;
-#if FRUGAL
+#if SKY_GRID
 const int kColumns = SKY_COLUMNS;
 const int kRows = SKY_ROWS;
 out vec3 vSky;
-out vec2 vCloudAt;
-out float vCloudFade;
 #else
 noperspective out vec3 vRay;
 #endif
@@ -307,7 +321,7 @@ vec3 rayThrough(vec2 corner) {
     return farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
 }
 void main() {
-#if FRUGAL
+#if SKY_GRID
     // Six corners a cell, two triangles; cells row by row.
     const int kCornerX[6] = int[6](0, 1, 1, 0, 1, 0);
     const int kCornerY[6] = int[6](0, 0, 1, 0, 1, 1);
@@ -315,14 +329,11 @@ void main() {
     vec2 grid = vec2(float(cell % kColumns + kCornerX[k]), float(cell / kColumns + kCornerY[k]));
     vec2 corner = grid / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
     vec3 d = normalize(rayThrough(corner));
-    float up = max(d.y, 0.0);
-    float rise = sqrt(up);
+    float rise = sqrt(max(d.y, 0.0));
     rise *= sqrt(sqrt(rise));  // up to the power 0.625, without pow
     float s = max(dot(d, uTowardsSun), 0.0);
     float s4 = s * s; s4 *= s4;
     vSky = mix(uHorizon, uZenith, rise) + vec3(1.0, 0.9, 0.7) * (s4 * s4 * s4 * 0.18);
-    vCloudAt = d.xz / (max(d.y, 0.0) + 0.08) * 1.6 / uCloudPeriod;
-    vCloudFade = CLOUDS * 0.85 * smoothstep(0.01, 0.2, d.y);
 #else
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vRay = rayThrough(corner);
@@ -338,19 +349,9 @@ uniform vec3 uZenith;
 uniform sampler2D uClouds;
 uniform float uCloudPeriod;
 out vec4 fragColor;
-#if FRUGAL
+#if SKY_GRID
 in vec3 vSky;
-in vec2 vCloudAt;
-in float vCloudFade;
-void main() {
-#if CLOUDS
-    float c = texture(uClouds, vCloudAt).r;
-    float cover = smoothstep(0.52, 0.78, c) * vCloudFade;
-    fragColor = vec4(mix(vSky, vec3(0.78, 0.8, 0.84) + 0.22 * smoothstep(0.55, 0.9, c), cover), 1.0);
-#else
-    fragColor = vec4(vSky, 1.0);
-#endif
-}
+void main() { fragColor = vec4(vSky, 1.0); }
 #else
 noperspective in vec3 vRay;
 void main() {

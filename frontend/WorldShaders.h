@@ -9,8 +9,8 @@
 
 namespace busrun::shaders {
 
-// "#define FRUGAL f", "#define PLAIN p" and "#define CLOUDS c" (each 0 or
-// 1) for the preset, a line each.
+// "#define FRUGAL f" and "#define PLAIN p" (each 0 or 1) for the preset, a
+// line each.
 std::string presetDefines(GraphicsPreset preset);
 
 // Both without their first lines: "#version 330 core", "#define SURFACE n"
