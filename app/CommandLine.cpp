@@ -139,6 +139,10 @@ const std::vector<Flag>& flags() {
          }},
         {"--stats", "", "in the window: print the frames per second at the end",
          [](GameOptions& o, const Values&) { o.stats = true; return std::string(); }},
+        {"--no-shadows", "", "in the window: draw the town without the sun's shadows, whatever the quality",
+         [](GameOptions& o, const Values&) { o.shadows = false; return std::string(); }},
+        {"--shadows", "", "in the window: draw the sun's shadows even where the preset leaves them out",
+         [](GameOptions& o, const Values&) { o.shadows = true; return std::string(); }},
         {"--ads", "KEY=VALUE",
          "a setting of the simulated mediation ad network, over ad_networks.json in the data folder, e.g. --ads "
          "rewardedVideo.noFill=true; may be given more than once",

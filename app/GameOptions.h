@@ -52,6 +52,9 @@ struct GameOptions {
     std::vector<std::pair<double, std::string>> screenshotsAt;
     std::optional<double> quitAfter;
     bool stats = false;
+    // In the window: the sun's shadows always (true) or never (false); unset,
+    // where the quality preset and the graphics driver have them.
+    std::optional<bool> shadows;
     // The simulated ad networks: "key=value" overrides of the settings file
     // ad_networks.json in the data folder.
     std::vector<std::string> mediationSettings;

@@ -107,6 +107,7 @@ struct GameWindow::Impl {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // A plain window: the renderer smooths the scene's edges itself, where that is cheap.
         window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) fail("cannot open the game window");
@@ -125,6 +126,8 @@ struct GameWindow::Impl {
         ImGui_ImplSDL2_InitForOpenGL(window, context);
         ImGui_ImplOpenGL3_Init("#version 330");
         renderer = std::make_unique<Renderer>();
+        if (options.shadows) renderer->setShadows(*options.shadows ? Renderer::Shadows::On : Renderer::Shadows::Off);
+        std::cerr << "busrun: " << renderer->describe() << '\n';
         input = std::make_unique<InputMapper>();
         syncDevice();
     }

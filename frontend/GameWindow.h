@@ -39,6 +39,7 @@ struct WindowOptions {
     std::function<void()> reloadScreens;  // F5: the current scene built again from its screen files
     ScriptedRun script;           // set: the window plays it instead of booting
     bool stats = false;  // print frames per second when the window closes
+    std::optional<bool> shadows;  // always, never; unset: as the preset has them
 };
 
 // No display, no OpenGL 3.3: the message says what to run instead.

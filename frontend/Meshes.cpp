@@ -18,8 +18,9 @@ constexpr GLuint kVertexNormalAttribute = 1;
 constexpr GLuint kModelAttribute = 2;
 constexpr GLuint kNormalMatrixAttribute = 6;
 constexpr GLuint kColorAttribute = 9;
+constexpr GLuint kSurfaceAttribute = 10;
 constexpr GLuint kFirstInstanceAttribute = kModelAttribute;
-constexpr GLuint kEndInstanceAttributes = kColorAttribute + 1;
+constexpr GLuint kEndInstanceAttributes = kSurfaceAttribute + 1;
 
 struct Vertex {
     Vec3 position, normal;
@@ -193,6 +194,7 @@ void Meshes::pointInstances(GLuint instanceBuffer, std::size_t first) {
         glVertexAttribPointer(kNormalMatrixAttribute + column, 3, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(Instance, normal) + column * 3 * sizeof(float)));
     glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(kSurfaceAttribute, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, surface)));
 }
 
 }  // namespace busrun

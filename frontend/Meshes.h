@@ -19,6 +19,8 @@ struct Instance {
     Mat4 model;
     Mat3 normal;
     Color color;
+    // Shape::Surface as a number, then the shape's size in metres.
+    std::array<float, 4> surface{};
 };
 
 struct GpuMesh {

@@ -76,6 +76,17 @@ Mat4 viewMatrix(const Pose& camera) {
     return out;
 }
 
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+    Mat4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a.at(r, k) * b.at(k, c);
+            out.at(r, c) = sum;
+        }
+    return out;
+}
+
 Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
     const float f = 1.0f / std::tan(fovYDegrees * kPi / 360.0f);
     Mat4 out;

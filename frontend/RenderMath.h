@@ -42,6 +42,8 @@ Mat3 normalMatrix(Quat rotation, Vec3 scale);
 // From the scene's left-handed world, looking along +z, to OpenGL's eye
 // space, looking along -z; the camera's scale is ignored.
 Mat4 viewMatrix(const Pose& camera);
+// a * b: b applied first.
+Mat4 operator*(const Mat4& a, const Mat4& b);
 Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
 Mat4 orthographic(float halfHeight, float aspect, float nearPlane, float farPlane);
 

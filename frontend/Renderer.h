@@ -4,6 +4,7 @@
 // lit by a sun and ambient light. Reads the scene; changes nothing in it.
 
 #include <memory>
+#include <string>
 
 namespace busrun {
 
@@ -22,6 +23,12 @@ public:
     // The graphics quality preset in use (0 the lowest): lower presets see
     // less far, the distance fading into the sky sooner.
     void setQualityLevel(int level);
+    // The sun's shadows: as the quality preset and the renderer have them,
+    // or always, or never.
+    enum class Shadows { ByQuality, On, Off };
+    void setShadows(Shadows choice);
+    // Which renderer draws and what the preset does about it, for the log.
+    std::string describe() const;
 
 private:
     struct Impl;

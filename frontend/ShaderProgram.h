@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's one shader program: instanced solids lit by a sun and
-// ambient light, fading into the fog colour with distance from the eye.
+// One linked GLSL program and the locations of its uniforms, looked up by
+// name once and set by location.
 
 #include <epoxy/gl.h>
 
@@ -14,22 +14,24 @@ class ShaderProgram {
 public:
     // Throws std::runtime_error with the driver's log when a stage does not
     // compile or the program does not link.
-    ShaderProgram();
+    ShaderProgram(const char* vertexSource, const char* fragmentSource);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     void use() const;
-    // The settings below go to the program in use.
-    void setCamera(const Mat4& view, const Mat4& projection) const;
-    // towardsSun is of unit length.
-    void setLight(Vec3 towardsSun, float ambient) const;
-    // Fog starts at start and is whole at end, both in eye distance.
-    void setFog(Color color, float start, float end) const;
+    // -1 for a name the program does not use; the setters below ignore it.
+    GLint location(const char* name) const;
+    // The setters go to the program in use.
+    static void set(GLint location, const Mat4& value);
+    static void set(GLint location, Vec3 value);
+    static void set(GLint location, Color value);  // as a vec3
+    static void set(GLint location, float value);
+    static void set(GLint location, float x, float y);
+    static void set(GLint location, int value);
 
 private:
     GLuint program_ = 0;
-    GLint view_ = -1, projection_ = -1, towardsSun_ = -1, ambient_ = -1, fogColor_ = -1, fogRange_ = -1;
 };
 
 }  // namespace busrun

@@ -8,6 +8,7 @@
 #include "platform/Tags.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleLooks.h"
 
 namespace busrun::level {
 
@@ -29,6 +30,16 @@ inline void holdBus(Runtime& runtime, bool hold) {
     Object* bus = runtime.findWithTag(kPlayerTag);
     if (auto* body = bus ? bus->get<Rigidbody>() : nullptr) body->setKinematic(hold);
     if (auto* sounds = bus ? bus->get<BusSounds>() : nullptr) sounds->doorsMove();
+}
+
+// Seconds before a held bus is let go that its doors start to shut, so
+// they are shut when it moves off.
+inline constexpr double kDoorsShutAhead = 1;
+
+// Opens (true) or shuts the bus's doors.
+inline void openDoors(Runtime& runtime, bool open) {
+    Object* bus = runtime.findWithTag(kPlayerTag);
+    if (auto* looks = bus ? bus->get<VehicleLooks>() : nullptr) looks->doorsOpen = open;
 }
 
 }  // namespace busrun::level

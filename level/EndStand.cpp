@@ -18,6 +18,8 @@ constexpr double kCompleteAt = 8;
 void EndStand::onTriggerEnter(Collider& other) {
     if (!level::hasTag(other, level::kPlayerTag)) return;
     level::holdBus(runtime(), true);
+    level::openDoors(runtime(), true);
+    invoke("shutdoors", kReleaseAt - level::kDoorsShutAhead);
     invoke("droppasanger", kDropAt);
     invoke("statrtplayer", kReleaseAt);
     invoke("blackcam", kClosingViewAt);
@@ -30,6 +32,8 @@ void EndStand::droppasanger() {
     if (!pasngerdrop || level < 1 || level > pickupPoints::kGroupedLevels) return;
     if (Object* group = pasngerdrop->child(static_cast<std::size_t>(level - 1))) group->setActive(true);
 }
+
+void EndStand::shutdoors() { level::openDoors(runtime(), false); }
 
 void EndStand::statrtplayer() { level::holdBus(runtime(), false); }
 
@@ -44,6 +48,7 @@ void EndStand::describe(Describe<EndStand>& d) {
      .field("fadecamera", &EndStand::fadecamera)
      .operation("droppasanger", &EndStand::droppasanger)
      .operation("statrtplayer", &EndStand::statrtplayer)
+     .operation("shutdoors", &EndStand::shutdoors)
      .operation("blackcam", &EndStand::blackcam)
      .operation("CompleteLevell", &EndStand::CompleteLevell);
 }

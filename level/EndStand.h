@@ -15,6 +15,7 @@ public:
 
     void droppasanger();
     void statrtplayer();
+    void shutdoors();
     void blackcam();
     void CompleteLevell();
 

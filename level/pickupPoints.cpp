@@ -46,6 +46,8 @@ void pickupPoints::onTriggerEnter(Collider& other) {
     invoke("disablepasenger", talking ? kTalkingGroupGoesAt : kGroupGoesAt);
     invoke("startplayer", kReleaseAt);
     level::holdBus(runtime(), true);
+    level::openDoors(runtime(), true);
+    invoke("shutdoors", kReleaseAt - level::kDoorsShutAhead);
     invoke("EnablePassengers", kWalkAt);
     if (level == 1) {
         invoke("showfadecam", kLevelOneCutAwayAt);
@@ -76,6 +78,8 @@ void pickupPoints::disablepasenger() {
     setActive(nextpoint, true);
 }
 
+void pickupPoints::shutdoors() { level::openDoors(runtime(), false); }
+
 void pickupPoints::startplayer() { level::holdBus(runtime(), false); }
 
 void pickupPoints::CompleteLevell() {
@@ -92,6 +96,7 @@ void pickupPoints::describe(Describe<pickupPoints>& d) {
      .operation("offfadecam", &pickupPoints::offfadecam)
      .operation("disablepasenger", &pickupPoints::disablepasenger)
      .operation("startplayer", &pickupPoints::startplayer)
+     .operation("shutdoors", &pickupPoints::shutdoors)
      .operation("CompleteLevell", &pickupPoints::CompleteLevell);
 }
 

@@ -24,6 +24,7 @@ public:
     void offfadecam();
     void disablepasenger();
     void startplayer();
+    void shutdoors();
     void CompleteLevell();
 
     void start() override;

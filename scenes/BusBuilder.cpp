@@ -12,6 +12,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleLooks.h"
+#include "scenes/BusBody.h"
 #include "scenes/Assets.h"
 #include "scenes/TownBuilder.h"
 #include "platform/Tags.h"
@@ -61,31 +63,24 @@ AudioSource& sound(Object& bus, const std::string& name, const std::string& clip
     return s;
 }
 
-// The bus's looks: body in its paint, the window band all round and the
-// wheels; returns the wheel objects, in the order of wheelPlaces().
-std::vector<Object*> addLooks(Object& bus, float length, float height, int decks, Color paint) {
-    content::part(bus, "Body", Shape::Kind::Box, {kWidth, height, length}, {0, kBodyBottom + height * 0.5f, 0}, paint);
-    // The window band all round; its material slots follow the bus models
-    // (the in-cab camera makes the right one see-through).
-    Object& band = content::part(bus, "Glass", Shape::Kind::Box, {kWidth + 0.04f, 0.9f, length + 0.04f},
-                                 {0, kBodyBottom + height - 1.1f, 0}, {0.55f, 0.75f, 0.9f, 1});
-    band.setTag(names::GlassTag);
-    band.get<Shape>()->materialShaders = {Shape::kSolidShader, Shape::kSolidShader, Shape::kSolidShader};
-    if (decks > 1)
-        content::part(bus, "UpperGlass", Shape::Kind::Box, {kWidth + 0.04f, 0.8f, length + 0.04f},
-                      {0, kBodyBottom + height - 2.6f, 0}, {0.55f, 0.75f, 0.9f, 1});
+BusParts addLooks(Object& bus, float length, float height, int decks, Color paint) {
+    return buildBusBody(bus, {length, kWidth, height, kBodyBottom, decks, paint}, wheelPlaces(length));
+}
 
-    std::vector<Object*> wheels;
-    for (const Vec3& at : wheelPlaces(length)) {
-        // The vehicle turns each wheel object about its x axis (the axle);
-        // a cylinder stands on its y axis, so the tyre lies on its side.
-        Object& wheel = bus.createChild("Wheel" + std::to_string(wheels.size()));
-        wheel.transform().setLocalPosition(at);
-        Object& tyre = content::part(wheel, "Tyre", Shape::Kind::Cylinder, {1.0f, 0.35f, 1.0f}, {}, {0.1f, 0.1f, 0.1f, 1});
-        tyre.transform().setLocalEuler({0, 0, 90});
-        wheels.push_back(&wheel);
-    }
-    return wheels;
+// The lamps, doors and steering wheel follow what the bus does.
+void addMovingLooks(Object& bus, const BusParts& parts) {
+    auto& looks = bus.add<VehicleLooks>();
+    const auto refs = [](const std::vector<Object*>& objects) {
+        std::vector<Ref<Object>> out;
+        for (Object* o : objects) out.emplace_back(o);
+        return out;
+    };
+    looks.brakeLights = refs(parts.brakeLights);
+    looks.reversingLights = refs(parts.reversingLights);
+    looks.leftIndicators = refs(parts.leftIndicators);
+    looks.rightIndicators = refs(parts.rightIndicators);
+    looks.doorLeaves = refs(parts.doorLeaves);
+    looks.steeringWheel = Ref<Object>(parts.steeringWheel);
 }
 
 std::string nameOf(const json& entry, const std::string& what) {
@@ -140,7 +135,9 @@ Object& buildBus(Object& parent, const json& entry, const std::string& what, con
     noises.doorSound = Ref<AudioSource>(sound(bus, "DoorSound", clips::DoorHiss, false));
     noises.indicatorSound = Ref<AudioSource>(sound(bus, "IndicatorSound", clips::IndicatorTick, false));
 
-    for (Object* wheel : addLooks(bus, length, height, decks, paint)) vehicle.wheelVisuals.emplace_back(wheel);
+    const BusParts parts = addLooks(bus, length, height, decks, paint);
+    for (Object* wheel : parts.wheels) vehicle.wheelVisuals.emplace_back(wheel);
+    addMovingLooks(bus, parts);
 
     // Traffic that comes up behind the bus waits in this volume until the
     // bus has moved on, instead of driving into it.

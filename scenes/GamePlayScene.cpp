@@ -100,7 +100,7 @@ using content::shape;
 void buildWorld(Scene& scene, const json& doc, GameManagerU& gm) {
     Object& world = scene.create("World");
     Object& ground = world.createChild("Ground");
-    shape(ground, Shape::Kind::Plane, {600, 0, 600}, {0.35f, 0.55f, 0.3f, 1});
+    shape(ground, Shape::Kind::Plane, {600, 0, 600}, {0.35f, 0.55f, 0.3f, 1}).surface = Shape::Surface::Grass;
     auto& land = ground.add<Collider>();
     land.kind = Collider::Kind::Ground;
     land.size = {600, 0, 600};

@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/PathFollower.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleLooks.h"
 #include "scenes/Assets.h"
 #include "scenes/RoadGraph.h"
 #include "state/GameNames.h"
@@ -182,7 +183,11 @@ constexpr float kCrownShare = 0.5f;
 constexpr float kWheelInset = 0.8f;    // wheel centres from the car's ends
 constexpr Color kBark{0.4f, 0.28f, 0.18f, 1};
 constexpr Color kLeaves{0.2f, 0.5f, 0.2f, 1};
-constexpr Color kCarGlass{0.55f, 0.7f, 0.85f, 1};
+constexpr Color kCarGlass{0.2f, 0.27f, 0.34f, 1};
+constexpr Color kCarHeadlight{1.0f, 0.97f, 0.85f, 1};
+constexpr Color kCarBrakeLight{1.0f, 0.08f, 0.06f, 1};
+constexpr float kCarRoof = 0.06f;       // m of painted roof over the cabin
+constexpr float kCarLampDepth = 0.04f;
 constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 
 std::string in(const std::string& path) { return kWhere + " " + path; }
@@ -258,7 +263,7 @@ private:
         auto& c = o.add<Collider>();
         c.kind = Collider::Kind::Ground;
         c.size = size;
-        shape(o, Shape::Kind::Plane, size, asphalt_);
+        shape(o, Shape::Kind::Plane, size, asphalt_).surface = Shape::Surface::Asphalt;
     }
 
     // A dashed line down the middle, centred on the segment.
@@ -269,7 +274,8 @@ private:
         const float first = -static_cast<float>(count - 1) * period * 0.5f;
         for (int i = 0; i < count; ++i)
             part(road, "Dash" + std::to_string(i), Shape::Kind::Box, {markingWidth_, kMarkingThickness, dash_},
-                 {0, kMarkingLift, first + period * static_cast<float>(i)}, markingColor_);
+                 {0, kMarkingLift, first + period * static_cast<float>(i)}, markingColor_)
+                .get<Shape>()->surface = Shape::Surface::Marking;
     }
 
     void kerb(const std::string& name, Vec3 centre, float yaw, float length) {
@@ -278,7 +284,7 @@ private:
         strip.transform().setLocalRotation(heading(yaw));
         const Vec3 size{kerbWidth_, kerbHeight_, length};
         solidBox(strip, size);
-        shape(strip, Shape::Kind::Box, size, kerbColor_);
+        shape(strip, Shape::Kind::Box, size, kerbColor_).surface = Shape::Surface::Pavement;
     }
 
     const RoadGraph& graph_;
@@ -304,7 +310,7 @@ void land(Object& town, const json& doc) {
         auto& c = piece.add<Collider>();
         c.kind = Collider::Kind::Ground;
         c.size = size;
-        shape(piece, Shape::Kind::Plane, size, grass);
+        shape(piece, Shape::Kind::Plane, size, grass).surface = Shape::Surface::Grass;
     }
 }
 
@@ -327,7 +333,7 @@ void water(Object& town, const json& doc) {
         if (size.x <= 0 || size.z <= 0 || depth <= 0) fail(where, "needs a size and a depth above 0");
         Object& body = group.createChild(text(bodies[k], "name", where));
         body.transform().setLocalPosition(ground(bodies[k], "at", where, level));
-        shape(body, Shape::Kind::Plane, size, surfaceColor);
+        shape(body, Shape::Kind::Plane, size, surfaceColor).surface = Shape::Surface::Glass;
         solidBox(body, {size.x, depth + reach, size.z}, {0, (reach - depth) * 0.5f, 0}).isTrigger = true;
         Object& bed = body.createChild("Bed");
         bed.transform().setLocalPosition({0, -depth, 0});
@@ -379,7 +385,8 @@ private:
         const int stripes = static_cast<int>(road->width / (stripe_.z * 2));
         for (int i = 0; i < stripes; ++i)
             part(c, "Stripe" + std::to_string(i), Shape::Kind::Box, stripe_,
-                 {0, kMarkingLift, -half + stripe_.z * (2.0f * static_cast<float>(i) + 1.0f)}, stripeColor_);
+                 {0, kMarkingLift, -half + stripe_.z * (2.0f * static_cast<float>(i) + 1.0f)}, stripeColor_)
+                .get<Shape>()->surface = Shape::Surface::Marking;
         const float end = half + kerb_ * 0.5f;
         for (int i = 0; i < walkers; ++i) walker(c, i, end);
     }
@@ -425,7 +432,7 @@ void buildings(Object& town, const json& entries) {
         Object& b = group.createChild(text(entries[k], "name", where));
         b.transform().setLocalPosition(ground(entries[k], "at", where, size.y * 0.5f));
         solidBox(b, size);
-        shape(b, Shape::Kind::Box, size, color(entries[k], "color", where));
+        shape(b, Shape::Kind::Box, size, color(entries[k], "color", where)).surface = Shape::Surface::Facade;
     }
 }
 
@@ -517,8 +524,24 @@ private:
         rb.setKinematic(true);
         const float height = body.y + cabin.y;
         solidBox(car, {body.x, height, body.z}, {0, ride + height * 0.5f, 0});
-        part(car, "Body", Shape::Kind::Box, body, {0, ride + body.y * 0.5f, 0}, paint);
-        part(car, "Cabin", Shape::Kind::Box, cabin, {0, ride + body.y + cabin.y * 0.5f, -0.2f}, kCarGlass);
+        part(car, "Body", Shape::Kind::Box, body, {0, ride + body.y * 0.5f, 0}, paint).get<Shape>()->surface =
+            Shape::Surface::Paint;
+        part(car, "Cabin", Shape::Kind::Box, cabin, {0, ride + body.y + cabin.y * 0.5f, -0.2f}, kCarGlass)
+            .get<Shape>()->surface = Shape::Surface::Glass;
+        part(car, "CarRoof", Shape::Kind::Box, {cabin.x + 0.04f, kCarRoof, cabin.z * 0.8f},
+             {0, ride + body.y + cabin.y + kCarRoof * 0.5f, -0.2f}, paint)
+            .get<Shape>()->surface = Shape::Surface::Paint;
+        auto& looks = car.add<VehicleLooks>();
+        const float lampY = ride + body.y * 0.6f;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 lamp{body.x * 0.22f, body.y * 0.25f, kCarLampDepth};
+            part(car, "Headlight", Shape::Kind::Box, lamp, {side * body.x * 0.32f, lampY, body.z * 0.5f}, kCarHeadlight)
+                .get<Shape>()->surface = Shape::Surface::Lamp;
+            Object& brake = part(car, "BrakeLight", Shape::Kind::Box, lamp, {side * body.x * 0.32f, lampY, -body.z * 0.5f},
+                                 kCarBrakeLight);
+            brake.get<Shape>()->surface = Shape::Surface::Lamp;
+            looks.brakeLights.emplace_back(&brake);
+        }
         const float x = (body.x - tyre) * 0.5f;
         const float z = body.z * 0.5f - kWheelInset;
         const std::pair<const char*, Vec3> wheels[] = {

@@ -84,6 +84,7 @@ int runWindow(const GameOptions& options) {
     window.screenshotsAt = options.screenshotsAt;
     window.quitAfter = options.quitAfter;
     window.stats = options.stats;
+    window.shadows = options.shadows;
     // A screen size asked for is the window's size too.
     if (options.screenWidth && options.screenHeight) {
         window.width = *options.screenWidth;

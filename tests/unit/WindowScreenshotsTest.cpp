@@ -5,6 +5,7 @@
 // size, laid out without a fault and drawn as a real picture.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stb/stb_image.h>
 
 #include <cmath>
@@ -196,6 +197,63 @@ INSTANTIATE_TEST_SUITE_P(GameWindow, EveryScreen,
                          [](const auto& param) {
                              return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
                          });
+
+// The first core this process may run on, for taskset.
+int firstAllowedCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &allowed)) ++core;
+    return core;
+}
+
+// The share of a region's pixels that are sky blue: blue well above red.
+double skyShare(const Picture& p, double x0, double y0, double x1, double y1) {
+    long blue = 0, n = 0;
+    p.forEach(x0, y0, x1, y1, [&](const unsigned char* px) {
+        blue += px[2] > px[0] + 60;  // bluer than the haze the window is cleared to
+        ++n;
+    });
+    return static_cast<double>(blue) / static_cast<double>(n);
+}
+
+// Pinned to one core the software renderer gets the plainest preset; its
+// programs compile and it still draws the town under a blue sky, as the
+// frugal preset does on all the cores.
+TEST(GameWindow, DrawsTheTownUnderASkyOnOneCoreAsOnAll) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v taskset >/dev/null 2>&1") != 0) GTEST_SKIP() << "taskset is not installed";
+    testkit::TempFolder folder("busrun-window-cores");
+    const auto dir = folder.path();
+    {
+        std::ofstream script(dir / "drive.txt");
+        script << "ads appopen fails\nads interstitial none\nplay 20\nframes 2\nclick levelDescriptionPanel/OK\n"
+               << "frames 1\nclick engineButton\nrun 2.5\nautopilot on\nrun 2\nscreenshot " << (dir / "town.png").string()
+               << "\n";
+    }
+    for (const bool pinned : {true, false}) {
+        const std::string pin = pinned ? "taskset -c " + std::to_string(firstAllowedCore()) + " " : "";
+        const auto data = dir / (pinned ? "one" : "all");
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + pin + "xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                    BUSRUN_EXE + " --data-dir " + data.string() + " --script " +
+                                    (dir / "drive.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream outFile(dir / "out.txt");
+        const std::string output((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(status, 0) << output;
+        if (output.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "not drawn by the software renderer";
+        EXPECT_EQ(output.find("the plain preset") != std::string::npos, pinned) << output;
+        EXPECT_EQ(output.find("the frugal preset") != std::string::npos, !pinned) << output;
+        const Picture town(dir / "town.png");
+        ASSERT_TRUE(town) << output;
+        EXPECT_GE(distinctColours(town), kFewestColours) << (pinned ? "one core" : "all cores");
+        // Above the roofs, between the top bar and the map corner.
+        EXPECT_GT(skyShare(town, 0.3, 0.14, 0.75, 0.25), 0.5) << (pinned ? "one core" : "all cores");
+        // The road and the bus below it are not sky.
+        EXPECT_LT(skyShare(town, 0.3, 0.55, 0.7, 0.75), 0.2) << (pinned ? "one core" : "all cores");
+    }
+}
 
 }  // namespace
 }  // namespace busrun

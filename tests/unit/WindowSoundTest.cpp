@@ -24,10 +24,13 @@ TEST(GameWindow, WithoutASoundDeviceOneLineSaysSo) {
                                 (dir / "data").string() + " --quit-after 0.5 > " + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream file(dir / "out.txt");
+    // Besides the line that names the graphics driver and its preset.
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
     std::ostringstream all;
-    for (const auto& l : lines) all << l << '\n';
+    for (std::string line; std::getline(file, line);) {
+        all << line << '\n';
+        if (line.rfind("busrun: drawing with ", 0) != 0) lines.push_back(line);
+    }
     ASSERT_EQ(lines.size(), 1u) << all.str();
     EXPECT_EQ(lines[0].rfind("busrun: no sound device; playing without sound", 0), 0u) << all.str();
 }
