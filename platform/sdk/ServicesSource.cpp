@@ -26,7 +26,9 @@ std::string checkServicesAddress(const std::string& address) {
     const auto scheme = address.find("://");
     const std::string name = scheme == std::string::npos ? "" : address.substr(0, scheme);
     if (name != "http" && name != "https") return "the services address must begin with http:// or https://, got \"" + sdk::printable(address) + "\"";
-    if (address.size() == scheme + 3) return "the services address names no host: \"" + sdk::printable(address) + "\"";
+    // "http:///x" names no host either: what follows the scheme must begin with one.
+    if (address.size() == scheme + 3 || address[scheme + 3] == '/')
+        return "the services address names no host: \"" + sdk::printable(address) + "\"";
     return {};
 }
 
